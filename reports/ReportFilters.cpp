@@ -62,8 +62,11 @@ QString BuildReportFilterText(const FilterChoices& choices)
     ClauseList f;
     if (chosen(fiStatus))
         f.append(QLatin1String("Youth_Status=") + data(fiStatus));
+    // The team and school lists offer each value once, trimmed of blanks however it is stored;
+    // the clause compares the stored value trimmed likewise, so that an item finds everyone the
+    // lists file under it.
     if (chosen(fiTeam))
-        f.append(QLatin1String("Youth_Team=") + quoted(text(fiTeam)));
+        f.append(QLatin1String("Trim(Youth_Team)=") + quoted(text(fiTeam)));
     if (chosen(fiLeader))
         f.append(QLatin1String("Youth_Leader=") + data(fiLeader));
     if (chosen(fiVisitor))
@@ -89,7 +92,7 @@ QString BuildReportFilterText(const FilterChoices& choices)
     }
 
     if (chosen(fiSchool))
-        f.append(QLatin1String("Youth_School=") + quoted(text(fiSchool)));
+        f.append(QLatin1String("Trim(Youth_School)=") + quoted(text(fiSchool)));
     if (chosen(fiGrade))
         f.append(QLatin1String("Youth_School_Grade=") + text(fiGrade));
     if (chosen(fiGender))

@@ -146,8 +146,8 @@ TEST(AttendanceSummary, FilterClausesRestrictBothQueriesAndNameTeamAndType)
     DataFixture db;
     const int blue =
         db.addPerson("Bea", "Blue", {{"Youth_Team", "Blue"}, {"Youth_School_Grade", code(9)}});
-    const int blue10 =
-        db.addPerson("Ben", "Blue", {{"Youth_Team", "Blue"}, {"Youth_School_Grade", code(10)}});
+    const int blue10 = // padded as typed: still on the team the catalogue offers as "Blue"
+        db.addPerson("Ben", "Blue", {{"Youth_Team", " Blue "}, {"Youth_School_Grade", code(10)}});
     const int red =
         db.addPerson("Rod", "Red", {{"Youth_Team", "Red"}, {"Youth_School_Grade", code(9)}});
     const int mixed = db.addPerson("Ada", "Mixed", {{"Youth_Team", "Youth AND Adults"}});
@@ -162,7 +162,7 @@ TEST(AttendanceSummary, FilterClausesRestrictBothQueriesAndNameTeamAndType)
         std::vector<std::pair<QDate, int>> points; // date, count
         int firstTimeFeb8;
     } cases[] = {
-        {"Youth_Team='Blue' AND YearPart=2006",
+        {"Trim(Youth_Team)='Blue' AND YearPart=2006",
          "Report for 2006, Team='Blue'",
          {{QDate(2006, 2, 5), 2}, {QDate(2006, 2, 8), 1}},
          0},

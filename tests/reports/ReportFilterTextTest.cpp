@@ -104,17 +104,21 @@ TEST(ReportFilterText, ClausesInTheirOrderJoinedByAnd)
         {"meeting type with an apostrophe",
          with(cleared({fiYear, fiMtgType}), {{fiMtgType, 1, 0, "Men's Night"}}),
          "YearPart=2024 AND Wk_Mtg_Type='Men''s Night'"},
+        // A first meeting on the day, at whatever time of day it is stored.
         {"visitors list date", with(cleared({fiStartDate}), {}, "12/8/2025"),
-         "First(Wk_Date)=#12/8/2025#"},
+         "First(Wk_Date)>=#12/8/2025# AND First(Wk_Date)<#12/9/2025#"},
         {"a two-digit year", with(cleared({fiStartDate}), {}, "12/8/25"),
-         "First(Wk_Date)=#12/8/2025#"},
-        {"a date in a hidden box still counts", with(cleared({}), {}, "5/15/2024"),
-         "First(Wk_Date)=#5/15/2024#"},
+         "First(Wk_Date)>=#12/8/2025# AND First(Wk_Date)<#12/9/2025#"},
+        {"a date in a hidden box still counts", with(cleared({}), {}, "12/31/9998"),
+         "First(Wk_Date)>=#12/31/9998# AND First(Wk_Date)<#1/1/9999#"},
+        {"the last day a date can hold", with(cleared({fiStartDate}), {}, "12/31/9999"),
+         "First(Wk_Date)>=#12/31/9999#"},
         {"text that is no date", with(cleared({fiStartDate}), {}, "next week"),
-         "First(Wk_Date)=#12/30/1899#"},
+         "First(Wk_Date)>=#12/30/1899# AND First(Wk_Date)<#12/31/1899#"},
         {"the date sits between year and school",
          with(cleared({fiYear, fiSchool}), {{fiSchool, 1, 0, "East"}}, "1/2/2024"),
-         "YearPart=2024 AND First(Wk_Date)=#1/2/2024# AND Trim(Youth_School)='East'"},
+         "YearPart=2024 AND First(Wk_Date)>=#1/2/2024# AND First(Wk_Date)<#1/3/2024# AND "
+         "Trim(Youth_School)='East'"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(BuildReportFilterText(c.choices), QString::fromUtf8(c.expected)) << c.name;
@@ -125,7 +129,7 @@ TEST(ReportFilterText, DatesAreMonthFirstWhateverTheLocale)
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     const QString text = BuildReportFilterText(with(cleared({fiStartDate}), {}, "8.12.2025"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    EXPECT_EQ(text, QStringLiteral("First(Wk_Date)=#12/8/2025#"));
+    EXPECT_EQ(text, QStringLiteral("First(Wk_Date)>=#12/8/2025# AND First(Wk_Date)<#12/9/2025#"));
 }
 
 TEST(FilterColumn, OfferedFiltersStackInIndexOrder)

@@ -5,6 +5,8 @@
 #include "platform/data/LocaleText.h"
 #include "platform/data/Variant.h"
 
+#include <QDate>
+
 std::array<bool, kFilterCount> FiltersOffered(const clsReport& entry)
 {
     std::array<bool, kFilterCount> offered{};
@@ -32,6 +34,21 @@ QString quoted(QString text)
 {
     return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QLatin1String("''")) +
            QLatin1Char('\'');
+}
+
+QString dateLiteral(const QDate& date)
+{
+    return QLatin1Char('#') + data::text::formatUsDate(date) + QLatin1Char('#');
+}
+
+// A first meeting on that day, whatever time of day it is stored with: from the day's start to
+// the next day's (the last day a date can hold has no next day to write).
+QString firstAttendedOn(const QDate& date)
+{
+    QString clause = QLatin1String("First(Wk_Date)>=") + dateLiteral(date);
+    if (const QDate next = date.addDays(1); next.year() <= 9999)
+        clause += QLatin1String(" AND First(Wk_Date)<") + dateLiteral(next);
+    return clause;
 }
 
 class ClauseList {
@@ -62,8 +79,11 @@ QString BuildReportFilterText(const FilterChoices& choices)
     ClauseList f;
     if (chosen(fiStatus))
         f.append(QLatin1String("Youth_Status=") + data(fiStatus));
+    // The team and school lists offer each value once, trimmed of blanks however it is stored;
+    // the clause compares the stored value trimmed likewise, so that an item finds everyone the
+    // lists file under it.
     if (chosen(fiTeam))
-        f.append(QLatin1String("Youth_Team=") + quoted(text(fiTeam)));
+        f.append(QLatin1String("Trim(Youth_Team)=") + quoted(text(fiTeam)));
     if (chosen(fiLeader))
         f.append(QLatin1String("Youth_Leader=") + data(fiLeader));
     if (chosen(fiVisitor))
@@ -84,12 +104,11 @@ QString BuildReportFilterText(const FilterChoices& choices)
     if (!choices.dateText.isEmpty()) {
         // Text that is no date gives the zero date, which no meeting has.
         const double day = ToDate(data::Variant(choices.dateText), 0.0);
-        f.append(QLatin1String("First(Wk_Date)=#") +
-                 data::text::formatUsDate(data::jetdate::toDate(day)) + QLatin1Char('#'));
+        f.append(firstAttendedOn(data::jetdate::toDate(day)));
     }
 
     if (chosen(fiSchool))
-        f.append(QLatin1String("Youth_School=") + quoted(text(fiSchool)));
+        f.append(QLatin1String("Trim(Youth_School)=") + quoted(text(fiSchool)));
     if (chosen(fiGrade))
         f.append(QLatin1String("Youth_School_Grade=") + text(fiGrade));
     if (chosen(fiGender))

@@ -44,7 +44,9 @@ struct FilterChoices {
 
 // The report filter text: an SQL condition without WHERE, its clauses joined by " AND ", in
 // a fixed order; empty for no condition. Text values have their quotes doubled, dates are
-// written #m/d/yyyy#. The Include and Year lists give a clause only while shown.
+// written #m/d/yyyy# (a first meeting on a day is one from its start to the next day's). Teams and
+// schools are compared trimmed ("Trim(Youth_Team)='Blue'"), as their lists offer them. The Include
+// and Year lists give a clause only while shown.
 QString BuildReportFilterText(const FilterChoices& choices);
 
 // The filter column of the filter panel, in twips relative to the panel: the offered filters

@@ -55,6 +55,22 @@ void replaceWords(QString& text, const QString& find, const QString& replacement
     }
 }
 
+// Replaces every occurrence of type (a blank and a word) that ends the text or is followed by
+// a character that is not a letter or digit.
+void replaceTypeWords(QString& text, QLatin1String type, QLatin1String replacement)
+{
+    qsizetype from = 0;
+    while ((from = text.indexOf(type, from)) >= 0) {
+        const qsizetype end = from + type.size();
+        if (end == text.size() || !text.at(end).isLetterOrNumber()) {
+            text.replace(from, type.size(), replacement);
+            from += replacement.size();
+        } else {
+            from = end;
+        }
+    }
+}
+
 } // namespace
 
 QString AbbreviateAddress(const QString& street)
@@ -73,16 +89,17 @@ QString AbbreviateAddress(const QString& street)
     for (const auto& [find, replacement] : kWords)
         replaceWords(text, QLatin1String(find), QLatin1String(replacement));
 
-    // Only the street type that ends the line is shortened: "5 DRIVE IN DRIVE" is a drive.
+    // A street type is shortened when the line ends with it, and then wherever it stands as a
+    // word: "5 DRIVE IN DRIVE" gives "5 DR IN DR", "4 DRIVEWOOD DRIVE" keeps its "DRIVEWOOD".
     static const std::pair<const char*, const char*> kStreetTypes[] = {
         {" STREET", " ST"},    {" ROAD", " RD"},     {" AVENUE", " AVE"},     {" DRIVE", " DR"},
         {" COURT", " CT"},     {" HIGHWAY", " HWY"}, {" BOULEVARD", " BLVD"}, {" LANE", " LN"},
         {" PARKWAY", " PKWY"}, {" PLACE", " PL"},    {" TRACE", " TRCE"},     {" TRAIL", " TRL"},
     };
     for (const auto& [ending, replacement] : kStreetTypes) {
-        const QLatin1String end(ending);
-        if (text.endsWith(end))
-            text = text.left(text.size() - end.size()) + QLatin1String(replacement);
+        const QLatin1String type(ending);
+        if (text.endsWith(type))
+            replaceTypeWords(text, type, QLatin1String(replacement));
     }
     return text;
 }

@@ -12,7 +12,7 @@
 
 // A street line as a label prints it: in capitals, without full stops and commas, with the
 // direction and unit words that stand as words of their own shortened ("NORTH " to "N "), and
-// the street type that ends the line shortened ("STREET" to "ST").
+// the street type that ends the line shortened ("STREET" to "ST") wherever it stands as a word.
 QString AbbreviateAddress(const QString& street);
 
 // Mailing labels for sheets of 1 in by 2-5/8 in labels, three across and ten down: one label

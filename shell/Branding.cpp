@@ -1,11 +1,23 @@
 #include "shell/Branding.h"
 
+#include "shell/TryStep.h"
 #include "platform/ui/Services.h"
 
 #include "Version.h"
 
 #include <QPainter>
 #include <QPixmap>
+
+void OpenMakerPage(const QString& address)
+{
+    bool opened = false;
+    TryStep("Opening a web page", [&] { opened = ui::shell().openUrl(address); });
+    if (!opened)
+        ui::critical(QStringLiteral("Corvessa was unable to open the web page for you: no web "
+                                    "browser could be opened.  You can type the address into "
+                                    "your web browser instead:\n\n") +
+                     address);
+}
 
 QString VersionText()
 {

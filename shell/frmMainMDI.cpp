@@ -113,11 +113,8 @@ void frmMainMDI::buildMenus()
     connect(mnuExport, &QAction::triggered, this, [this] { mnuExport_Click(); });
     connect(mnuBackupData, &QAction::triggered, this, [this] { mnuBackupData_Click(); });
     connect(mnuExit, &QAction::triggered, this, [this] { close(); });
-    connect(mnuOnlineHelp, &QAction::triggered, this, [] {
-        TryStep("Opening the support page", [] { ui::shell().openUrl(kSupportPageUrl); });
-    });
-    connect(mnuWebsite, &QAction::triggered, this,
-            [] { TryStep("Opening the home page", [] { ui::shell().openUrl(kHomePageUrl); }); });
+    connect(mnuOnlineHelp, &QAction::triggered, this, [] { OpenMakerPage(kSupportPageUrl); });
+    connect(mnuWebsite, &QAction::triggered, this, [] { OpenMakerPage(kHomePageUrl); });
     connect(mnuOptions, &QAction::triggered, this, [this] { mnuOptions_Click(); });
     connect(mnuAbout, &QAction::triggered, this, [this] { frmAbout::ShowAbout(this); });
 }

@@ -27,6 +27,20 @@ QDate dateOf(const data::Variant& value)
     return day ? data::jetdate::toDate(*day) : QDate();
 }
 
+// One point per date: meetings that share a date (stored with different times of day) make one
+// bar, as two meetings stored on one date do. The rows come in date order.
+std::vector<AttendancePoint> byDate(const std::vector<AttendancePoint>& rows)
+{
+    std::vector<AttendancePoint> points;
+    for (const AttendancePoint& row : rows) {
+        if (!points.empty() && points.back().WeekDate == row.WeekDate)
+            points.back().count += row.count;
+        else
+            points.push_back(row);
+    }
+    return points;
+}
+
 } // namespace
 
 QString FirstTimeSql(const SummaryFilter& filter)
@@ -69,7 +83,7 @@ AttendanceSummaryData GatherAttendanceSummary(data::Connection& connection,
     data.failure = points.failure;
     if (data.failure.isEmpty()) {
         data.firstDates = firstDates.rows;
-        data.points = points.rows;
+        data.points = byDate(points.rows);
     }
     return data;
 }

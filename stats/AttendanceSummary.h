@@ -26,7 +26,7 @@ QString FirstTimeSql(const SummaryFilter& filter);
 QString WeeklyAttendanceSql(const SummaryFilter& filter);
 
 struct AttendanceSummaryData {
-    std::vector<AttendancePoint> points; // by date; none when the year has no attendance
+    std::vector<AttendancePoint> points; // one per date; none when the year has no attendance
     std::vector<QDate> firstDates;       // each person's first date in the window
     QString failure;                     // why the queries could not be read; empty when they were
 };

@@ -67,7 +67,8 @@ double BarLayout::height(double value, double scaleMax) const
 {
     if (scaleMax <= 0 || value <= 0)
         return 0;
-    return frame.height() * value / scaleMax;
+    // A value a little above its scale (the scale is rounded to whole units) fills the frame.
+    return std::min(frame.height(), frame.height() * value / scaleMax);
 }
 
 QRectF BarLayout::bar(int i, double value, double scaleMax) const

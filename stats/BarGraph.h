@@ -73,7 +73,8 @@ struct BarLayout {
 
     double left(int i) const { return frame.left() + (i - 1) * width + gap * i; }
     double right(int i) const { return left(i) + width; }
-    // The height of a value on a scale, never below 0 (a negative value draws at zero height).
+    // The height of a value on a scale, never below 0 (a negative value draws at zero height)
+    // and never above the frame's.
     double height(double value, double scaleMax) const;
     // The bar of a value, standing on the frame's bottom.
     QRectF bar(int i, double value, double scaleMax) const;

@@ -24,6 +24,15 @@ std::optional<std::int32_t> optionalLong(const data::Variant& value)
     return value.isNull() ? std::nullopt : convert::toLong(value);
 }
 
+// A positive amount rounded to whole units, halves to the even one.
+std::int64_t wholeUnits(Money amount)
+{
+    const std::int64_t whole = amount / kMoneyUnit;
+    const Money rest = amount % kMoneyUnit;
+    const bool up = 2 * rest > kMoneyUnit || (2 * rest == kMoneyUnit && whole % 2 != 0);
+    return up ? whole + 1 : whole;
+}
+
 } // namespace
 
 std::optional<Money> ToMoney(const data::Variant& value)
@@ -117,10 +126,8 @@ MonthlyOfferings SumOfferingMonths(const std::vector<WeekOffering>& weeks)
             continue;
         Money& total = months.totals[std::size_t(week.month - 1)];
         total += week.offering.value_or(0);
-        // Rounded up, so that the largest bar never stands above its scale.
-        const std::int64_t whole = (total + kMoneyUnit - 1) / kMoneyUnit;
-        if (total > 0 && whole > months.largest)
-            months.largest = whole;
+        if (total > 0)
+            months.largest = std::max(months.largest, wholeUnits(total));
     }
     return months;
 }

@@ -67,8 +67,9 @@ OfferingTotals SumOfferingYears(const std::vector<YearOffering>& years, std::int
 
 struct MonthlyOfferings {
     std::array<Money, 12> totals{}; // January first
-    // The largest a month's total reached while the meetings were added, rounded up to whole
-    // units; 0 when no month went above 0.
+    // The largest a month's total reached while the meetings were added, rounded to whole
+    // units (halves to the even one); 0 when no month went above 0. A bar a little above the
+    // scale this gives is drawn to the frame's top.
     std::int64_t largest = 0;
 };
 MonthlyOfferings SumOfferingMonths(const std::vector<WeekOffering>& weeks);

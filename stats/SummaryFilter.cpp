@@ -1,12 +1,16 @@
 #include "stats/SummaryFilter.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace stats {
 
 namespace {
 
 const QString kAnd = QStringLiteral(" AND ");
 const QString kYearField = QStringLiteral("YearPart");
-const QString kTeamField = QStringLiteral("Youth_Team");
+// The catalogue compares a team trimmed of blanks; a clause on the bare field names a team too.
+const QString kTeamFields[] = {QStringLiteral("Trim(Youth_Team)"), QStringLiteral("Youth_Team")};
 const QString kTypeField = QStringLiteral("Wk_Mtg_Type");
 
 // The position of the first "=" outside quotes, or -1.
@@ -83,7 +87,7 @@ SummaryFilter ReadSummaryFilter(const QString& condition, std::int32_t currentYe
             const int year = clause.right(4).toInt(&ok);
             if (ok)
                 filter.reportYear = year;
-        } else if (field == kTeamField && withTeam) {
+        } else if (withTeam && std::ranges::find(kTeamFields, field) != std::end(kTeamFields)) {
             filter.teamClause = clause;
         } else if (field == kTypeField) {
             filter.typeClause = clause;

@@ -13,7 +13,8 @@
 // The condition is the catalogue's filter text: clauses "field=value" joined by " AND ", text
 // values in single quotes with quotes doubled. A value may itself hold " AND ", "=" or quotes,
 // so the clauses are read quote-aware, and a clause is known by its field (the text before
-// its first "=" outside quotes), wherever it stands.
+// its first "=" outside quotes), wherever it stands. A team is compared trimmed of blanks
+// ("Trim(Youth_Team)='Blue'"); its caption still reads "Team='Blue'".
 namespace stats {
 
 // The clauses of a condition in order; an empty condition has none.

@@ -46,7 +46,7 @@ BENCHMARK(BM_AttendanceSummaryOneYearRunAndExportPdf)->Unit(benchmark::kMillisec
 
 void BM_AttendanceSummaryOneYearOfOneTeamRunAndExportPdf(benchmark::State& state)
 {
-    runAndExport<rptAttendance>(state, QStringLiteral("Youth_Team='Blue' AND YearPart=2024"),
+    runAndExport<rptAttendance>(state, QStringLiteral("Trim(Youth_Team)='Blue' AND YearPart=2024"),
                                 QStringLiteral("attendance-team.pdf"));
 }
 BENCHMARK(BM_AttendanceSummaryOneYearOfOneTeamRunAndExportPdf)->Unit(benchmark::kMillisecond);

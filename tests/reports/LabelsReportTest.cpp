@@ -148,10 +148,11 @@ TEST(AbbreviateAddress, StreetLines)
         {"77 Keywest Court", "77 KEYWEST CT"},
         {"5 Southnorth Road", "5 SOUTHNORTH RD"},
         {"3 Parksuite Lane", "3 PARKSUITE LN"},
-        // Only the street type that ends the line.
-        {"5 Drive In Drive", "5 DRIVE IN DR"},
+        // A street type that ends the line is shortened wherever it stands as a word.
+        {"5 Drive In Drive", "5 DR IN DR"},
+        {"4 Place Street Street", "4 PLACE ST ST"},
+        {"4 Drivewood Drive-In Drive", "4 DRIVEWOOD DR-IN DR"},
         {"2 Long Highway Road", "2 LONG HIGHWAY RD"},
-        {"4 Place Street Street", "4 PLACE STREET ST"},
         {"6 Mainstreet", "6 MAINSTREET"},
         {"8 Oak Street ", "8 OAK STREET "},
     };

@@ -53,13 +53,22 @@ protected:
 
 TEST_F(ReportDataTest, TeamSchoolAndMeetingTypeListsComeFromTheDataFile)
 {
-    db.addPerson("Ann", "Ames", {{"Youth_Team", "Blue"}, {"Youth_School", "Central High"}});
-    db.addPerson("Ben", "Bell", {{"Youth_Team", "blue"}, {"Youth_School", " East Middle  "}});
+    db.addPerson("Ann", "Ames",
+                 {{"Youth_Team", "Blue"},
+                  {"Youth_School", "Central High"},
+                  {"Youth_Email", "ann@x.example"}});
+    db.addPerson("Ben", "Bell",
+                 {{"Youth_Team", "blue"},
+                  {"Youth_School", " East Middle  "},
+                  {"Youth_Email", "ben@x.example"}});
     db.addPerson("Cal", "Cole", {{"Youth_Team", "O'Neil's"}});
     db.addPerson("Dee", "Dunn", {{"Youth_Team", ""}, {"Youth_School", ""}});
     db.addPerson("Eve", "Earl",
                  {{"Youth_Team", "Gone"}, {"Youth_School", "Gone High"}, {"Youth_Deleted", true}});
-    db.addPerson("Fay", "Ford", {{"Youth_Team", " Blue "}, {"Youth_School", "east middle"}});
+    db.addPerson("Fay", "Ford",
+                 {{"Youth_Team", " Blue "},
+                  {"Youth_School", "east middle"},
+                  {"Youth_Email", "fay@x.example"}});
     db.addMeeting(QDate(2024, 3, 3), {{"Wk_Mtg_Type", "Sunday"}});
     db.addMeeting(QDate(2024, 3, 6), {{"Wk_Mtg_Type", "Midweek"}});
     db.addMeeting(QDate(2024, 3, 10), {{"Wk_Mtg_Type", "Sunday"}});
@@ -72,6 +81,24 @@ TEST_F(ReportDataTest, TeamSchoolAndMeetingTypeListsComeFromTheDataFile)
     EXPECT_EQ(items(list(*screen, fiSchool)),
               QStringList({"(ANY)", "Central High", "East Middle"}));
     EXPECT_EQ(items(list(*screen, fiMtgType)), QStringList({"(ANY)", "Midweek", "Sunday"}));
+
+    // Each item finds everyone filed under it, however the stored value is padded.
+    const auto addressed = [&](FilterIndex filter, const char* item) {
+        chooseItem(list(*screen, filter), QString::fromUtf8(item));
+        click(screen->cmdPreview);
+        chooseItem(list(*screen, filter), QStringLiteral("(ANY)"));
+        QStringList link = testenv::shell()
+                               .opened.value(0)
+                               .remove(QStringLiteral("mailto:"))
+                               .split(QStringLiteral(";%20"), Qt::SkipEmptyParts);
+        testenv::shell().opened.clear();
+        link.sort();
+        return link.join(QLatin1Char(' '));
+    };
+    chooseBulkEmail();
+    EXPECT_EQ(addressed(fiTeam, "Blue"),
+              QStringLiteral("ann@x.example ben@x.example fay@x.example"));
+    EXPECT_EQ(addressed(fiSchool, "East Middle"), QStringLiteral("ben@x.example fay@x.example"));
 }
 
 TEST_F(ReportDataTest, ADataFileThatCannotBeReadIsReportedOnceAndRunsNoReport)

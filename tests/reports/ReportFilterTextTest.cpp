@@ -68,7 +68,7 @@ TEST(ReportFilterText, ClausesInTheirOrderJoinedByAnd)
          with(cleared(kPeople), {{fiStatus, 2, 2, "Away/Active"}, {fiGender, 2, 2, "Female"}}),
          "Youth_Status=2 AND Youth_Sex=2"},
         {"a team with an apostrophe", with(cleared(kPeople), {{fiTeam, 3, 0, "O'Neil's"}}),
-         "Youth_Team='O''Neil''s'"},
+         "Trim(Youth_Team)='O''Neil''s'"},
         {"yes/no lists carry -1 and 0",
          with(cleared(kPeople), {{fiVisitor, 2, 0, "No"}, {fiMailList, 1, -1, "Yes"}}),
          "Youth_Visitor=0 AND Youth_Mail_List=-1"},
@@ -77,7 +77,7 @@ TEST(ReportFilterText, ClausesInTheirOrderJoinedByAnd)
          "Youth_Leader=-1 AND Youth_Visitor=-1"},
         {"school before grade",
          with(cleared(kPeople), {{fiGrade, 9, 9, "9"}, {fiSchool, 1, 0, "Central High"}}),
-         "Youth_School='Central High' AND Youth_School_Grade=9"},
+         "Trim(Youth_School)='Central High' AND Youth_School_Grade=9"},
         {"school type, drama and music never filter",
          with(cleared(kPeople),
               {{fiSchoolType, 1, 1, "Public"}, {fiDrama, 1, -1, "Yes"}, {fiMusic, 1, -1, "Yes"}}),
@@ -86,7 +86,7 @@ TEST(ReportFilterText, ClausesInTheirOrderJoinedByAnd)
         {"roll sheet with everyone", with(cleared(kRoll), {{fiInclude, 1, 0, "All"}}), ""},
         {"roll sheet with a team",
          with(cleared(kRoll), {{fiTeam, 1, 0, "Blue"}, {fiGender, 1, 1, "Male"}}),
-         "Youth_Team='Blue' AND Youth_Status=1 AND Youth_Sex=1"},
+         "Trim(Youth_Team)='Blue' AND Youth_Status=1 AND Youth_Sex=1"},
         {"include not offered gives nothing", cleared({fiTeam}), ""},
         {"attendance summary defaults", cleared(kAttendance), "YearPart=2024"},
         {"attendance summary, all its filters",
@@ -96,7 +96,7 @@ TEST(ReportFilterText, ClausesInTheirOrderJoinedByAnd)
                                      {fiGrade, 9, 9, "9"},
                                      {fiGender, 2, 2, "Female"},
                                      {fiMtgType, 1, 0, "Youth Night"}}),
-         "Youth_Team='Blue' AND YearPart=2023 AND Youth_School='Central High' AND "
+         "Trim(Youth_Team)='Blue' AND YearPart=2023 AND Trim(Youth_School)='Central High' AND "
          "Youth_School_Grade=9 AND Youth_Sex=2 AND Wk_Mtg_Type='Youth Night'"},
         {"offering summary with year and type",
          with(cleared({fiYear, fiMtgType}), {{fiYear, 1, 1, "2023"}, {fiMtgType, 2, 0, "Sunday"}}),
@@ -104,17 +104,21 @@ TEST(ReportFilterText, ClausesInTheirOrderJoinedByAnd)
         {"meeting type with an apostrophe",
          with(cleared({fiYear, fiMtgType}), {{fiMtgType, 1, 0, "Men's Night"}}),
          "YearPart=2024 AND Wk_Mtg_Type='Men''s Night'"},
+        // A first meeting on the day, at whatever time of day it is stored.
         {"visitors list date", with(cleared({fiStartDate}), {}, "12/8/2025"),
-         "First(Wk_Date)=#12/8/2025#"},
+         "First(Wk_Date)>=#12/8/2025# AND First(Wk_Date)<#12/9/2025#"},
         {"a two-digit year", with(cleared({fiStartDate}), {}, "12/8/25"),
-         "First(Wk_Date)=#12/8/2025#"},
-        {"a date in a hidden box still counts", with(cleared({}), {}, "5/15/2024"),
-         "First(Wk_Date)=#5/15/2024#"},
+         "First(Wk_Date)>=#12/8/2025# AND First(Wk_Date)<#12/9/2025#"},
+        {"a date in a hidden box still counts", with(cleared({}), {}, "12/31/9998"),
+         "First(Wk_Date)>=#12/31/9998# AND First(Wk_Date)<#1/1/9999#"},
+        {"the last day a date can hold", with(cleared({fiStartDate}), {}, "12/31/9999"),
+         "First(Wk_Date)>=#12/31/9999#"},
         {"text that is no date", with(cleared({fiStartDate}), {}, "next week"),
-         "First(Wk_Date)=#12/30/1899#"},
+         "First(Wk_Date)>=#12/30/1899# AND First(Wk_Date)<#12/31/1899#"},
         {"the date sits between year and school",
          with(cleared({fiYear, fiSchool}), {{fiSchool, 1, 0, "East"}}, "1/2/2024"),
-         "YearPart=2024 AND First(Wk_Date)=#1/2/2024# AND Youth_School='East'"},
+         "YearPart=2024 AND First(Wk_Date)>=#1/2/2024# AND First(Wk_Date)<#1/3/2024# AND "
+         "Trim(Youth_School)='East'"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(BuildReportFilterText(c.choices), QString::fromUtf8(c.expected)) << c.name;
@@ -125,7 +129,7 @@ TEST(ReportFilterText, DatesAreMonthFirstWhateverTheLocale)
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     const QString text = BuildReportFilterText(with(cleared({fiStartDate}), {}, "8.12.2025"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    EXPECT_EQ(text, QStringLiteral("First(Wk_Date)=#12/8/2025#"));
+    EXPECT_EQ(text, QStringLiteral("First(Wk_Date)>=#12/8/2025# AND First(Wk_Date)<#12/9/2025#"));
 }
 
 TEST(FilterColumn, OfferedFiltersStackInIndexOrder)

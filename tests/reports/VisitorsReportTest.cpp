@@ -1,3 +1,4 @@
+#include "reports/ReportFilters.h"
 #include "reports/rptVisitors.h"
 #include "shell/ProgramState.h"
 #include "shell/clsCorvessa.h"
@@ -19,6 +20,14 @@ std::shared_ptr<const report::Document> runList(const QString& filter = QString(
     program().ReportFilter = filter;
     rptVisitors layout;
     return report::run(layout);
+}
+
+// The list as the catalogue runs it with a date in "First Attended:".
+std::shared_ptr<const report::Document> runFirstAttended(const char* date)
+{
+    FilterChoices choices;
+    choices.dateText = QString::fromLatin1(date);
+    return runList(BuildReportFilterText(choices));
 }
 
 std::string joined(const QStringList& texts)
@@ -73,15 +82,18 @@ TEST(VisitorsReport, FirstAttendedDateMatchesEachVisitorsEarliestMeeting)
     const int late = db.addPerson("Bob", "Later", {{"Youth_Visitor", true}});
     db.addPerson("Nev", "Never", {{"Youth_Visitor", true}});
     const int member = db.addPerson("Mem", "Ber");
-    // The later meeting is entered first, and its attendance saved before the earlier one's.
+    // The later meeting is entered first, and its attendance saved before the earlier one's;
+    // the earlier one is stored with a time of day, as other tools write dates.
     const int march8 = db.addMeeting(QDate(2024, 3, 8));
     const int march1 = db.addMeeting(QDate(2024, 3, 1));
+    db.exec(
+        QStringLiteral("UPDATE Weeks SET Wk_Date = Wk_Date + 0.75 WHERE Wk_ID = %1").arg(march1));
     db.attend(march8, {early, late, member});
     db.attend(march1, {early});
 
-    EXPECT_EQ(joined(runList("First(Wk_Date)=#3/8/2024#")->texts("txtYouthName")), "Bob Later");
+    EXPECT_EQ(joined(runFirstAttended("3/8/2024")->texts("txtYouthName")), "Bob Later");
 
-    const auto doc = runList("First(Wk_Date)=#3/1/2024#");
+    const auto doc = runFirstAttended("3/1/2024");
     EXPECT_EQ(joined(doc->texts("txtYouthName")), "Ann Early");
     // The grouped rows fill the same cells.
     EXPECT_EQ(joined(doc->texts("txtCity")), "Troy, OH  ");
@@ -94,7 +106,7 @@ TEST(VisitorsReport, FirstAttendedDateMatchesEachVisitorsEarliestMeeting)
 
     // Nobody came first on that day: the visitor who never came is not listed either.
     testenv::messages().clear();
-    EXPECT_TRUE(runList("First(Wk_Date)=#3/15/2024#")->texts("txtYouthName").isEmpty());
+    EXPECT_TRUE(runFirstAttended("3/15/2024")->texts("txtYouthName").isEmpty());
     ASSERT_EQ(testenv::messages().shown().size(), 1u);
     EXPECT_EQ(testenv::messages().last().title, QStringLiteral("No Matching Records"));
 }

@@ -63,6 +63,18 @@ TEST(HelpMenu, OpensTheMakersPages)
     main.mnuWebsite->trigger();
     EXPECT_EQ(testenv::shell().opened, (QStringList{kSupportPageUrl, kHomePageUrl}));
     EXPECT_TRUE(kHomePageUrl.contains(QStringLiteral(".example/")));
+    EXPECT_TRUE(testenv::messages().shown().empty());
+
+    // No browser takes the page: each command says so, with the address.
+    testenv::shell().succeed = false;
+    main.mnuOnlineHelp->trigger();
+    main.mnuWebsite->trigger();
+    const QStringList said = testenv::messages().texts();
+    ASSERT_EQ(said.size(), 2);
+    EXPECT_TRUE(said[0].endsWith(QStringLiteral("\n\n") + kSupportPageUrl))
+        << said[0].toStdString();
+    EXPECT_TRUE(said[1].endsWith(QStringLiteral("\n\n") + kHomePageUrl)) << said[1].toStdString();
+    EXPECT_TRUE(said[0].contains(QStringLiteral("no web browser could be opened")));
     main.mnuAbout->trigger();
     EXPECT_GE(FindFormIndex(QStringLiteral("frmAbout")), 0);
     main.close();

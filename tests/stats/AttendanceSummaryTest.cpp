@@ -146,8 +146,8 @@ TEST(AttendanceSummary, FilterClausesRestrictBothQueriesAndNameTeamAndType)
     DataFixture db;
     const int blue =
         db.addPerson("Bea", "Blue", {{"Youth_Team", "Blue"}, {"Youth_School_Grade", code(9)}});
-    const int blue10 =
-        db.addPerson("Ben", "Blue", {{"Youth_Team", "Blue"}, {"Youth_School_Grade", code(10)}});
+    const int blue10 = // padded as typed: still on the team the catalogue offers as "Blue"
+        db.addPerson("Ben", "Blue", {{"Youth_Team", " Blue "}, {"Youth_School_Grade", code(10)}});
     const int red =
         db.addPerson("Rod", "Red", {{"Youth_Team", "Red"}, {"Youth_School_Grade", code(9)}});
     const int mixed = db.addPerson("Ada", "Mixed", {{"Youth_Team", "Youth AND Adults"}});
@@ -162,7 +162,7 @@ TEST(AttendanceSummary, FilterClausesRestrictBothQueriesAndNameTeamAndType)
         std::vector<std::pair<QDate, int>> points; // date, count
         int firstTimeFeb8;
     } cases[] = {
-        {"Youth_Team='Blue' AND YearPart=2006",
+        {"Trim(Youth_Team)='Blue' AND YearPart=2006",
          "Report for 2006, Team='Blue'",
          {{QDate(2006, 2, 5), 2}, {QDate(2006, 2, 8), 1}},
          0},
@@ -191,6 +191,46 @@ TEST(AttendanceSummary, FilterClausesRestrictBothQueriesAndNameTeamAndType)
         EXPECT_EQ(points, c.points);
         EXPECT_EQ(r.layout->CountFirstTimeVisitors(QDate(2006, 2, 8)), c.firstTimeFeb8);
     }
+}
+
+TEST(AttendanceSummary, MeetingsSharingADayMakeOneBarWithEachNewcomerOnce)
+{
+    DataFixture db;
+    const int ann = db.addPerson("Ann", "Test");
+    const int bob = db.addPerson("Bob", "Test");
+    const int dee = db.addPerson("Dee", "Test");
+    // 5 March: a morning and an evening meeting, stored with their times of day; 19 March: two
+    // meetings stored on the date alone.
+    const int morning = db.addMeeting(QDate(2006, 3, 5));
+    const int evening = db.addMeeting(QDate(2006, 3, 5));
+    db.exec(
+        QStringLiteral("UPDATE Weeks SET Wk_Date = Wk_Date + 0.4 WHERE Wk_ID = %1").arg(morning));
+    db.exec(
+        QStringLiteral("UPDATE Weeks SET Wk_Date = Wk_Date + 0.8 WHERE Wk_ID = %1").arg(evening));
+    const int mar12 = db.addMeeting(QDate(2006, 3, 12));
+    const int mar19a = db.addMeeting(QDate(2006, 3, 19));
+    const int mar19b = db.addMeeting(QDate(2006, 3, 19));
+    db.attend(morning, {ann});
+    db.attend(evening, {ann, bob});
+    db.attend(mar12, {ann});
+    db.attend(mar19a, {dee});
+    db.attend(mar19b, {dee});
+
+    const SummaryRun r = runSummary(QStringLiteral("YearPart=2006"));
+    std::vector<std::pair<QDate, int>> points;
+    for (const auto& p : r.layout->points())
+        points.emplace_back(p.WeekDate, p.count);
+    // Everyone present counts at each meeting; a newcomer is first-time once, on his first day.
+    const std::vector<std::pair<QDate, int>> expected = {
+        {QDate(2006, 3, 5), 3}, {QDate(2006, 3, 12), 1}, {QDate(2006, 3, 19), 2}};
+    EXPECT_EQ(points, expected);
+    const auto yellow = barsIn(*r.doc, kFrame, stats::BarYellow());
+    const auto red = barsIn(*r.doc, kFrame, stats::BarDarkRed());
+    ASSERT_EQ(yellow.size(), 3u);
+    ASSERT_EQ(red.size(), 3u);
+    EXPECT_NEAR(red[0].height(), yellow[0].height() * 2 / 3, 0.01); // Ann and Bob
+    EXPECT_DOUBLE_EQ(red[1].height(), 0);                           // Ann came before
+    EXPECT_NEAR(red[2].height(), yellow[2].height() / 2, 0.01);     // Dee, once
 }
 
 TEST(AttendanceSummary, TwiceWeeklyMeetingsStayInsideTheFrame)

@@ -97,7 +97,9 @@ TEST(OfferingMoney, LargestMonthAndScale)
     const Case cases[] = {
         {"no meetings", {}, 0, 1},
         {"$1,234.56", {month(5, 1000), month(5, 234.56), month(6, 10)}, 1235, 2000},
-        {"rounded up so that the bar stays inside", {month(1, 100.40)}, 101, 200},
+        {"$1,000.40 rounds to the nearest unit", {month(1, 1000.40)}, 1000, 1000},
+        {"$5.20", {month(8, 5.20)}, 5, 6},
+        {"a half goes to the even unit", {month(9, 2.50), month(10, 1.50)}, 2, 3},
         {"above $32,767", {month(2, 30000), month(2, 10000)}, 40000, 40000},
         {"a negative month", {month(3, -50), month(4, 20)}, 20, 20},
         {"a refund after the largest total", {month(1, 500), month(1, -450)}, 500, 500},
@@ -234,21 +236,23 @@ TEST(OfferingSummary, LargeAndNegativeMonthsStayInsideTheFrame)
 {
     DataFixture db;
     meeting(db, QDate(2006, 2, 5), 30000);
-    meeting(db, QDate(2006, 2, 12), 10000);
+    meeting(db, QDate(2006, 2, 12), 10000.40);
     meeting(db, QDate(2006, 3, 5), -50);
 
     const OfferingRun r = runOffering(QStringLiteral("YearPart=2006"));
     EXPECT_EQ(scaleCaptions(*r.doc, kFrame).last(), QStringLiteral("$40,000"));
     const auto bars = barsIn(*r.doc, kFrame, stats::BarDarkRed());
     ASSERT_EQ(bars.size(), 12u);
-    EXPECT_DOUBLE_EQ(bars[1].top(), kFrame.top()); // the largest month fills the frame
+    // The largest month, a little above its scale, fills the frame and goes no higher.
+    EXPECT_DOUBLE_EQ(bars[1].top(), kFrame.top());
+    EXPECT_DOUBLE_EQ(bars[1].bottom(), kFrame.bottom());
     EXPECT_DOUBLE_EQ(bars[2].height(), 0);
     const auto amounts = addedLabelsAtTop(*r.doc, kFrame.bottom() - 215);
     QStringList flat;
     for (const auto& [text, rect] : amounts)
         flat << text;
     EXPECT_TRUE(flat.contains(QStringLiteral("-$50")));
-    EXPECT_EQ(r.text("txtYTD"), QStringLiteral("$39,950.00"));
+    EXPECT_EQ(r.text("txtYTD"), QStringLiteral("$39,950.40"));
 }
 
 TEST(OfferingSummary, AnEmptyYearDrawsTwelveFlatBars)

@@ -62,19 +62,20 @@ TEST(SummaryFilter, ReadsEveryClauseTheCatalogueWrites)
           "Youth_Team='Blue' AND Youth_School_Grade=9 AND ",
           " AND Youth_Team='Blue' AND Youth_School_Grade=9",
           ", Youth_Team, Youth_School_Grade HAVING Youth_Team='Blue'  AND Youth_School_Grade=9 "}},
-        {"attendance: team and type named, school and gender only filter",
-         "Youth_Team='Blue' AND YearPart=2006 AND Youth_School='Central High' AND Youth_Sex=2 AND "
-         "Wk_Mtg_Type='Sunday'",
+        {"attendance: team (compared trimmed) and type named, school and gender only filter",
+         "Trim(Youth_Team)='Blue' AND YearPart=2006 AND Trim(Youth_School)='Central High' AND "
+         "Youth_Sex=2 AND Wk_Mtg_Type='Sunday'",
          true,
-         {{"Youth_Team", "YearPart", "Youth_School", "Youth_Sex", "Wk_Mtg_Type"},
+         {{"Trim(Youth_Team)", "YearPart", "Trim(Youth_School)", "Youth_Sex", "Wk_Mtg_Type"},
           2006,
           "Report for 2006, Team='Blue', Mtg Type='Sunday'",
-          "Youth_Team='Blue' AND Youth_School='Central High' AND Youth_Sex=2 AND "
+          "Trim(Youth_Team)='Blue' AND Trim(Youth_School)='Central High' AND Youth_Sex=2 AND "
           "Wk_Mtg_Type='Sunday' AND ",
-          " AND Youth_Team='Blue' AND Youth_School='Central High' AND Youth_Sex=2 AND "
+          " AND Trim(Youth_Team)='Blue' AND Trim(Youth_School)='Central High' AND Youth_Sex=2 AND "
           "Wk_Mtg_Type='Sunday'",
-          ", Youth_Team, Youth_School, Youth_Sex, Wk_Mtg_Type HAVING Youth_Team='Blue'  AND "
-          "Youth_School='Central High'  AND Youth_Sex=2  AND Wk_Mtg_Type='Sunday' "}},
+          ", Trim(Youth_Team), Trim(Youth_School), Youth_Sex, Wk_Mtg_Type HAVING "
+          "Trim(Youth_Team)='Blue'  AND Trim(Youth_School)='Central High'  AND Youth_Sex=2  AND "
+          "Wk_Mtg_Type='Sunday' "}},
         {"every clause of the filter text, in its order",
          "Youth_Status=1 AND Youth_Team='Kid''s' AND Youth_Leader=-1 AND Youth_Visitor=0 AND "
          "Youth_Mail_List=-1 AND YearPart=2006 AND First(Wk_Date)=#12/8/2006# AND "

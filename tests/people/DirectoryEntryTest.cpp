@@ -176,9 +176,10 @@ TEST_P(DirectoryDateBoxes, ShowDatesAsTheLocaleReadsThem)
     click("cmdUpdate");
     EXPECT_TRUE(testenv::messages().shown().empty());
     const auto stored = [&](const char* field) {
-        return db.value(QStringLiteral("SELECT %1 FROM Youth WHERE Youth_ID = %2")
-                            .arg(QLatin1String(field))
-                            .arg(liam))
+        return db
+            .value(QStringLiteral("SELECT %1 FROM Youth WHERE Youth_ID = %2")
+                       .arg(QLatin1String(field))
+                       .arg(liam))
             .number();
     };
     EXPECT_EQ(stored("Youth_Bday"), day(2011, 4, 30).number());
@@ -187,15 +188,14 @@ TEST_P(DirectoryDateBoxes, ShowDatesAsTheLocaleReadsThem)
 
 INSTANTIATE_TEST_SUITE_P(
     Locales, DirectoryDateBoxes,
-    ::testing::Values(
-        LocaleDates{"en_US", QLocale::English, QLocale::UnitedStates, "4/30/2010", "3/5/2009",
-                    "5/1/2024", "4/30/2011", "3/5/2010"},
-        LocaleDates{"de_DE", QLocale::German, QLocale::Germany, "30.04.2010", "05.03.2009",
-                    "01.05.2024", "30.4.2011", "05.03.2010"},
-        LocaleDates{"en_GB", QLocale::English, QLocale::UnitedKingdom, "30/04/2010",
-                    "05/03/2009", "01/05/2024", "30/04/2011", "05/03/2010"},
-        LocaleDates{"bg_BG", QLocale::Bulgarian, QLocale::Bulgaria, "30.04.2010 г.",
-                    "5.03.2009 г.", "1.05.2024 г.", "30.04.2011", "5.3.2010"}),
+    ::testing::Values(LocaleDates{"en_US", QLocale::English, QLocale::UnitedStates, "4/30/2010",
+                                  "3/5/2009", "5/1/2024", "4/30/2011", "3/5/2010"},
+                      LocaleDates{"de_DE", QLocale::German, QLocale::Germany, "30.04.2010",
+                                  "05.03.2009", "01.05.2024", "30.4.2011", "05.03.2010"},
+                      LocaleDates{"en_GB", QLocale::English, QLocale::UnitedKingdom, "30/04/2010",
+                                  "05/03/2009", "01/05/2024", "30/04/2011", "05/03/2010"},
+                      LocaleDates{"bg_BG", QLocale::Bulgarian, QLocale::Bulgaria, "30.04.2010 г.",
+                                  "5.03.2009 г.", "1.05.2024 г.", "30.04.2011", "5.3.2010"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DirectoryEntry, TabbingThroughANewPersonHopsToTheNextTab)

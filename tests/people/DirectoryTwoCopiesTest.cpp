@@ -122,8 +122,9 @@ TEST_P(DirectoryTwoCopiesRemoval, APersonTheOtherCopyRemovedIsCalledRemovedAndCa
     EXPECT_EQ(db.count("Youth", "Youth_HomePhone = '555-0122'"), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(MarkedOrDeleted, DirectoryTwoCopiesRemoval,
-                         ::testing::Values("UPDATE Youth SET Youth_Deleted = -1 WHERE Youth_ID = %1",
-                                           "DELETE FROM Youth WHERE Youth_ID = %1"));
+INSTANTIATE_TEST_SUITE_P(
+    MarkedOrDeleted, DirectoryTwoCopiesRemoval,
+    ::testing::Values("UPDATE Youth SET Youth_Deleted = -1 WHERE Youth_ID = %1",
+                      "DELETE FROM Youth WHERE Youth_ID = %1"));
 
 } // namespace

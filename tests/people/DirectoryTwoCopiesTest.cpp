@@ -108,7 +108,7 @@ TEST_P(DirectoryTwoCopiesRemoval, APersonTheOtherCopyRemovedIsCalledRemovedAndCa
                           "\n\nClick Yes to go on without saving the changes to this person, "
                           "or No to keep them on the screen.";
     click("cmdUpdate"); // No: the typing stays
-    EXPECT_EQ(testenv::messages().texts(), QStringList{asked});
+    ASSERT_EQ(testenv::messages().texts(), QStringList{asked});
     EXPECT_EQ(testenv::messages().last().kind, ui::MessageKind::CriticalYesNo);
     EXPECT_TRUE(screen().IsEditing());
     EXPECT_EQ(box(13)->text(), "555-0122");

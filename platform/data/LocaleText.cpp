@@ -105,8 +105,14 @@ QStringList shortDateWords()
 
 std::optional<QDate> parseDatePart(QString part)
 {
-    for (const QString& word : shortDateWords())
-        part.remove(word, Qt::CaseInsensitive);
+    for (const QString& word : shortDateWords()) {
+        // Only where it stands alone: the same letters may be part of a month's name.
+        part.remove(QRegularExpression(QStringLiteral("(?<!\\w)") +
+                                           QRegularExpression::escape(word) +
+                                           QStringLiteral("(?!\\w)"),
+                                       QRegularExpression::CaseInsensitiveOption |
+                                           QRegularExpression::UseUnicodePropertiesOption));
+    }
     part = part.trimmed();
     static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
     if (const auto m = iso.match(part); m.hasMatch()) {

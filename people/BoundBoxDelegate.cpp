@@ -1,5 +1,6 @@
 #include "people/BoundBoxDelegate.h"
 
+#include "platform/data/LocaleText.h"
 #include "platform/data/RecordsetModel.h"
 
 #include <QCheckBox>
@@ -21,11 +22,10 @@ QString editorText(const QWidget* editor)
 
 QString BoundBoxDelegate::shownText(const QWidget* editor, const QModelIndex& index)
 {
-    const QString format = editor->property("dateFormat").toString();
-    if (!format.isEmpty()) {
+    if (editor->property(kShortDate).toBool()) {
         const auto v = index.data(data::RecordsetModel::VariantRole).value<data::Variant>();
         if (v.isDate())
-            return v.toQDate().toString(format);
+            return data::text::formatShortDate(v.toQDate());
     }
     return index.data(Qt::EditRole).toString();
 }

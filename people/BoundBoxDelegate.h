@@ -7,7 +7,8 @@
 
 // How the directory's bound boxes show and hand back their fields (for QDataWidgetMapper over a
 // data::RecordsetModel):
-// - a box with the property "dateFormat" shows a date value in that format (time left out);
+// - a box with the property kShortDate set shows a date value as the locale's short date with
+//   a four-digit year, the form in which typed dates are read (time left out);
 // - a read-only box never writes;
 // - a box writes only text the user changed, and only into the recordset's current row; text
 //   the field cannot take (a date box holding no date) is kept in failures() for the screen to
@@ -23,6 +24,9 @@ public:
     };
 
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    // The property that makes a box a date box.
+    static constexpr const char* kShortDate = "shortDate";
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model,

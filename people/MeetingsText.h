@@ -92,6 +92,15 @@ inline QString keptListLostText(std::optional<double> meetingDay)
                                     "could not be kept.");
 }
 
+// Told when Add Meeting would date the new meeting past the last date that can be stored.
+inline QString noMeetingAfterText(double lastMeetingDay)
+{
+    return QStringLiteral("A meeting a week after ") +
+           data::text::formatGeneralDate(lastMeetingDay) + QStringLiteral(" would fall after ") +
+           data::text::formatShortDate(QDate(9999, 12, 31)) +
+           QStringLiteral(", the last date that can be stored. No meeting was added.");
+}
+
 using data::describe;
 
 // What the user is told when the meeting's changes could not be saved: that, and the reason.

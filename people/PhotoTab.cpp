@@ -67,6 +67,13 @@ void makeWritable(const QString& file)
 
 QString CopyIntoPhotoFolder(const QString& picked, std::int32_t id)
 {
+    // Only an ordinary file is opened: opening a pipe or a device waits for data that may never
+    // come, and a folder holds no picture.
+    if (const QFileInfo info(picked); info.exists() && !info.isFile())
+        throw PhotoFileError(QStringLiteral("%1 is not an ordinary file (a folder, a pipe or a "
+                                            "device, for instance), so it cannot be used as a "
+                                            "photo.")
+                                 .arg(shown(picked)));
     // A file that is no picture would replace the person's photo with something that cannot
     // be shown: it is refused before anything is copied.
     QImageReader probe(picked);

@@ -36,6 +36,7 @@ namespace photos {
 // "." and the picked file's extension, replacing an earlier copy of that name, and clears the
 // copy's read-only attribute. Returns the copy's full path. The earlier copy stays as it was
 // when the picked file is not a picture that can be read or the copy fails: PhotoFileError.
+// Anything but an ordinary file (a folder, a pipe, a device) is refused without being opened.
 QString CopyIntoPhotoFolder(const QString& picked, std::int32_t id);
 
 // Deletes the copy that a stored photo path leads to (see ResolvePhotoPath), also when it is

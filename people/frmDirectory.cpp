@@ -240,6 +240,18 @@ void frmDirectory::Form_Load()
     // A file that can be read but not changed is said at once, before anything is typed.
     if (const QString why = data::readOnlyReason(m_connection); !why.isEmpty())
         ui::critical(why);
+    // A screen that opens on a new person (nobody was listed) is ready for the first name, once
+    // the click that opened it is over.
+    if (m_openedOnNewPerson)
+        QTimer::singleShot(0, this, [this] { focusFirstName(); });
+}
+
+void frmDirectory::focusFirstName()
+{
+    SSTabCtl->setCurrentIndex(0);
+    auto* first = static_cast<QLineEdit*>(txtFields[11]);
+    first->setFocus();
+    first->selectAll();
 }
 
 void frmDirectory::openList()
@@ -257,6 +269,8 @@ void frmDirectory::openList()
     adoPrimaryRS->Open(sql, m_connection, data::adOpenStatic, data::adLockOptimistic);
     // Every save stamps the time of the change: another user's newer stamp is no conflict.
     adoPrimaryRS->excludeFromConflictCheck(QStringLiteral("Youth_Updated"));
+    // A person another user removed stays in the table, marked: a save to him is refused.
+    adoPrimaryRS->setRemovedMarker(QStringLiteral("Youth_Deleted"));
 
     // An empty list starts on a new person, unless the file cannot take one: the screen then
     // shows nobody, and a person added with Add is refused, with the reason, when saved.
@@ -264,6 +278,7 @@ void frmDirectory::openList()
         adoPrimaryRS->AddNew();
         (*adoPrimaryRS)["Youth_FName"] = kPlaceholderName;
         (*adoPrimaryRS)["Youth_Visitor"] = m_visitorMode;
+        m_openedOnNewPerson = true;
     } else if (adoPrimaryRS->RecordCount() > 0) {
         m_defaultState = ToString(fieldValue("Youth_State"), QString());
     }

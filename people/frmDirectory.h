@@ -182,6 +182,8 @@ private:
     // the implicit save of a changed row) is shown and leaves the screen where it was.
     template <class Move> bool tryMove(Move&& move);
     void showNoPerson();
+    // The first tab, with the focus in the first-name box and its text selected.
+    void focusFirstName();
     void setFormEnabled(bool enabled);
     void updateCounter();
     data::Variant fieldValue(const char* field) const;
@@ -253,6 +255,7 @@ private:
     bool m_teamHelpShown = false;
     int m_showCode = 0;
     bool m_loadFailed = false;
+    bool m_openedOnNewPerson = false; // the list was empty: the screen opened on a new person
     bool m_unloading = false;
     bool m_savingAdd = false;
     bool m_validating = false;

@@ -2,10 +2,12 @@
 // resizes. The screen's logic is in frmDirectory.cpp and frmDirectoryEditing.cpp.
 #include "people/frmDirectory.h"
 
+#include "people/BoundBoxDelegate.h"
 #include "people/DirectoryLayout.h"
 #include "people/DirectoryLists.h"
 #include "people/PersonPicker.h"
 #include "people/TabFrame.h"
+#include "platform/data/LocaleText.h"
 #include "platform/ui/Twips.h"
 
 #include <QApplication>
@@ -21,6 +23,8 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -120,6 +124,12 @@ QIcon glyphIcon(Glyph glyph)
         break;
     }
     return QIcon(pixmap);
+}
+
+// Characters a date box takes: ten, or more where the locale's short date has blanks or words.
+int dateBoxLimit()
+{
+    return std::max(10, data::text::shortDateLength());
 }
 
 } // namespace
@@ -316,7 +326,7 @@ void frmDirectory::buildContactPanel(QFrame* panel)
 void frmDirectory::buildPersonalPanel(QFrame* panel)
 {
     addCaption(panel, 3, "Birthdate:", 60, 150, kCaptionWidth);
-    addBox(panel, 3, kBoxLeft, 150, 1300, 10);
+    addBox(panel, 3, kBoxLeft, 150, 1300, dateBoxLimit());
     auto* ageCaption = new QLabel(QStringLiteral("Age:"), panel);
     ageCaption->setObjectName(QStringLiteral("lblAgeCaption"));
     ageCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -351,7 +361,7 @@ void frmDirectory::buildPersonalPanel(QFrame* panel)
     lblLabels[5]->setAlignment(Qt::AlignRight | Qt::AlignTop);
     for (int centred : {3, 24})
         static_cast<QLineEdit*>(txtFields[centred])->setAlignment(Qt::AlignCenter);
-    txtFields[3]->setProperty("dateFormat", QStringLiteral("M/d/yyyy"));
+    txtFields[3]->setProperty(BoundBoxDelegate::kShortDate, true);
 }
 
 void frmDirectory::buildTrackingPanel(QFrame* panel)
@@ -374,8 +384,8 @@ void frmDirectory::buildTrackingPanel(QFrame* panel)
     ui::place(Select_Team, {kBoxLeft, 1050, 1900, kBoxHeight});
 
     addCaption(panel, 16, "Last Attended:", 60, 1500, kCaptionWidth);
-    addBox(panel, 16, kBoxLeft, 1500, 1300, 10);
-    txtFields[16]->setProperty("dateFormat", QStringLiteral("M/d/yyyy"));
+    addBox(panel, 16, kBoxLeft, 1500, 1300, dateBoxLimit());
+    txtFields[16]->setProperty(BoundBoxDelegate::kShortDate, true);
     addCaption(panel, 6, "Invited by/Contact:", 60, 1950, kCaptionWidth);
     addBox(panel, 6, kBoxLeft, 1950, 3400, 50);
 
@@ -426,7 +436,7 @@ void frmDirectory::buildStampLine()
         box->setFrame(false);
         box->setFocusPolicy(Qt::NoFocus);
     }
-    txtFields[29]->setProperty("dateFormat", QStringLiteral("M/d/yyyy"));
+    txtFields[29]->setProperty(BoundBoxDelegate::kShortDate, true);
     cmdPrintProfile = new QPushButton(QStringLiteral("Print Profile"), this);
     cmdPrintProfile->setObjectName(QStringLiteral("cmdPrintProfile"));
     ui::place(cmdPrintProfile, {kMargin + kNavWidth - kPrintWidth, top, kPrintWidth, kBoxHeight});

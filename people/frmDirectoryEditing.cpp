@@ -183,10 +183,7 @@ void frmDirectory::AddRecord(bool clone)
         chkFields[32]->setChecked(m_visitorMode);
         // The first tab and the first-name box before the adding flag, so that leaving a box
         // on another tab does not hop to the tab after it.
-        SSTabCtl->setCurrentIndex(0);
-        auto* first = static_cast<QLineEdit*>(txtFields[11]);
-        first->setFocus();
-        first->selectAll();
+        focusFirstName();
         m_adding = true;
         AddNavComboItem(kPlaceholderName, QString(), data::Variant::null());
         NavCombo->selectEntry(NavCombo->count() - 1);

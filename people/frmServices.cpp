@@ -9,6 +9,7 @@
 #include "shell/TryStep.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataError.h"
+#include "platform/data/LocaleText.h"
 #include "platform/data/Recordset.h"
 #include "platform/data/RecordsetMapper.h"
 #include "platform/data/RecordsetModel.h"
@@ -30,6 +31,7 @@
 #include <QScopeGuard>
 #include <QStyle>
 
+#include <algorithm>
 #include <utility>
 
 using namespace meetings_text;
@@ -70,6 +72,7 @@ constexpr BoundBox kBoxes[] = {
     {"Wk_Attendance", "Attendance:", 4, 120 + 5 * kRowPitch, 900, kBoxHeight},
     {"Wk_Comments", "Comments:", 255, 120 + 6 * kRowPitch, 3180, 1500},
 };
+constexpr int kDateBox = 0;
 constexpr int kCommentsBox = 5;
 
 // Twips of the navigation panel and the print command.
@@ -141,7 +144,12 @@ void frmServices::buildControls()
             box = comments;
         } else {
             auto* line = new QLineEdit(this);
-            line->setValidator(new TypingLimit(bound.limit, line));
+            // The date box takes the locale's short date whole, also where it has blanks or
+            // words in it.
+            const int limit = &bound == &kBoxes[kDateBox]
+                                  ? std::max(bound.limit, data::text::shortDateLength())
+                                  : bound.limit;
+            line->setValidator(new TypingLimit(limit, line));
             connect(line, &QLineEdit::textEdited, this, &frmServices::txtFields_Change);
             box = line;
         }
@@ -638,8 +646,14 @@ void frmServices::cmdAdd_Click()
         double day = data::jetdate::fromDate(ui::today());
         if (hasMeeting()) {
             adoPrimaryRS->MoveLast();
-            if (const auto last = meetingDay())
+            if (const auto last = meetingDay()) {
                 day = data::jetdate::fromDate(data::jetdate::toDate(*last).addDays(7));
+                // A date past the last one a date can hold is never stored.
+                if (!convert::toDate(data::Variant(day))) {
+                    ui::information(noMeetingAfterText(*last));
+                    return;
+                }
+            }
         }
         addMeetingRow(day);
         {

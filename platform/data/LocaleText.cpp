@@ -75,11 +75,52 @@ std::optional<QDate> makeDate(int y, int m, int d)
     return QDate(y, m, d);
 }
 
-std::optional<QDate> parseDatePart(const QString& part)
+// Text in the form a locale shows it, made readable: every decimal digit as its ASCII digit
+// (Arabic, Devanagari, ...), and the invisible direction marks that some locales put between
+// the parts of a date left out.
+QString withPlainDigits(const QString& text)
 {
+    QString plain;
+    plain.reserve(text.size());
+    for (const char32_t c : text.toUcs4()) {
+        const QChar::Category category = QChar::category(c);
+        if (category == QChar::Number_DecimalDigit)
+            plain += QLatin1Char(static_cast<char>('0' + QChar::digitValue(c)));
+        else if (category != QChar::Other_Format)
+            plain += QChar::fromUcs4(c);
+    }
+    return plain;
+}
+
+// The words the locale's short date format writes beside the numbers (Bulgarian "г.").
+QStringList shortDateWords()
+{
+    static const QRegularExpression quoted(QStringLiteral("'([^']+)'"));
+    QStringList words;
+    auto it = quoted.globalMatch(QLocale().dateFormat(QLocale::ShortFormat));
+    while (it.hasNext())
+        words << it.next().captured(1);
+    return words;
+}
+
+std::optional<QDate> parseDatePart(QString part)
+{
+    for (const QString& word : shortDateWords()) {
+        // Only where it stands alone: the same letters may be part of a month's name.
+        part.remove(QRegularExpression(QStringLiteral("(?<!\\w)") +
+                                           QRegularExpression::escape(word) +
+                                           QStringLiteral("(?!\\w)"),
+                                       QRegularExpression::CaseInsensitiveOption |
+                                           QRegularExpression::UseUnicodePropertiesOption));
+    }
+    part = part.trimmed();
     static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
-    if (const auto m = iso.match(part); m.hasMatch())
-        return makeDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    if (const auto m = iso.match(part); m.hasMatch()) {
+        const auto year = yearFromToken(m.captured(1));
+        if (!year)
+            return std::nullopt;
+        return makeDate(*year, m.captured(2).toInt(), m.captured(3).toInt());
+    }
 
     static const QRegularExpression separators(QStringLiteral("[\\s/\\-.,]+"));
     const QStringList tokens = part.split(separators, Qt::SkipEmptyParts);
@@ -169,6 +210,11 @@ QString formatShortDate(const QDate& d)
     return QLocale().toString(d, shortDateFormat());
 }
 
+int shortDateLength()
+{
+    return static_cast<int>(formatShortDate(QDate(2000, 12, 28)).size());
+}
+
 QString formatTime(const QTime& t)
 {
     QString format = QLocale().timeFormat(QLocale::ShortFormat);
@@ -245,7 +291,7 @@ std::optional<double> parseNumber(const QString& input)
 
 std::optional<double> parseDate(const QString& input)
 {
-    QString s = input.trimmed();
+    QString s = withPlainDigits(input).trimmed();
     if (s.isEmpty())
         return std::nullopt;
 

@@ -15,6 +15,8 @@ namespace data::text {
 // The locale's short date format with its year widened to four digits (en_US: "M/d/yyyy").
 QString shortDateFormat();
 QString formatShortDate(const QDate& d);
+// The most characters a short date takes (ten in most locales: "12/28/2000").
+int shortDateLength();
 // The locale's time with seconds (en_US: "3:04:05 PM").
 QString formatTime(const QTime& t);
 // General date: the short date, followed by the time when it is not midnight; a time on the

@@ -777,6 +777,7 @@ std::unique_ptr<Recordset> Recordset::Clone(LockTypeEnum lockType)
     clone->m_cursorType = m_cursorType;
     clone->m_lockType = lockType == adLockUnspecified ? m_lockType : lockType;
     clone->m_unchecked = m_unchecked;
+    clone->m_removedMarker = m_removedMarker;
     clone->m_open = true;
     clone->rebuildView();
     clone->m_pos = 0;

@@ -169,6 +169,11 @@ public:
     // A field that every save writes (a last-changed stamp): another user's change to it is
     // no conflict, and the latest save's value stands.
     void excludeFromConflictCheck(const QString& field);
+    // A Yes/No field that marks a row removed while the row stays in the table (the rows read
+    // are those not marked): a save of a row that the file holds marked, since another user
+    // removed it, is refused as the save of a row another user deleted, whichever fields the
+    // save changes.
+    void setRemovedMarker(const QString& field) { m_removedMarker = field; }
     // Runs the query again and goes to the first row.
     void Requery(int options = -1);
 
@@ -250,6 +255,7 @@ private:
     int m_rowBeforeAdd = -1;        // store row current before AddNew
     int m_conflictRow = -1;         // store row whose last save met another user's change
     QStringList m_unchecked;        // fields left out of the conflict check
+    QString m_removedMarker;        // field whose Yes marks a row removed; empty for none
     std::shared_ptr<Criteria> m_lastFind;
 };
 

@@ -129,6 +129,11 @@ Variant normalizeForColumn(const Variant& v, const ColumnInfo& column)
     return v;
 }
 
+bool isYes(const Variant& v)
+{
+    return !v.isNull() && !v.isEmpty() && v.number() != 0.0;
+}
+
 // Holds the data file's write lock while a row is compared and written: its own transaction,
 // or a savepoint inside the caller's. Rolled back unless committed.
 class WriteScope {
@@ -313,6 +318,10 @@ void Recordset::Update()
             throw DataError(kRemovedByAnotherUser, m_source, sql,
                             DataError::kRemovedByAnotherUserCode);
         const Variant* read = m_store->values(static_cast<std::size_t>(current));
+        if (const int marker = fieldIndex(m_removedMarker);
+            marker >= 0 && isYes(stored[static_cast<std::size_t>(marker)]))
+            throw DataError(kRemovedByAnotherUser, m_source, sql,
+                            DataError::kRemovedByAnotherUserCode);
         for (std::size_t i = 0; i < columns.size(); ++i) {
             if (m_changed[i] && checksConflicts(static_cast<int>(i)) && stored[i] != read[i]) {
                 m_conflictRow = current;

@@ -124,6 +124,80 @@ TEST_F(DirectoryEntry, BoxesThatRefuseTheirTextSayWhyAndKeepTheFocus)
     EXPECT_EQ(age()->text(), "15");
 }
 
+// The date boxes in a locale: how it shows 30 April 2010 (birth date), 5 March 2009 (last
+// attended) and 1 May 2024 (last updated), and how a user there types 30 April 2011 and
+// 5 March 2010.
+struct LocaleDates {
+    const char* name;
+    QLocale::Language language;
+    QLocale::Territory territory;
+    const char* april30;
+    const char* march5;
+    const char* may1;
+    const char* typedApril30;
+    const char* typedMarch5;
+};
+
+void PrintTo(const LocaleDates& l, std::ostream* out)
+{
+    *out << l.name;
+}
+
+class DirectoryDateBoxes : public DirectoryFixture,
+                           public ::testing::WithParamInterface<LocaleDates> {};
+
+TEST_P(DirectoryDateBoxes, ShowDatesAsTheLocaleReadsThem)
+{
+    const LocaleDates& l = GetParam();
+    testenv::LocaleInUse locale(QLocale(l.language, l.territory));
+    const int liam = db.addPerson("Liam", "Ashby",
+                                  {{"Youth_Bday", day(2010, 4, 30)},
+                                   {"Youth_Last_Attended", day(2009, 3, 5)},
+                                   {"Youth_Updated", testing_support::moment(2024, 5, 1, 9, 15)}});
+    open();
+    EXPECT_EQ(box(29)->text(), l.may1);
+    screen().SSTabCtl->setCurrentIndex(1);
+    EXPECT_EQ(box(3)->text(), l.april30);
+    // Entered and left without typing: nothing said, nothing changed.
+    box(3)->setFocus();
+    settle();
+    QTest::keyClick(box(3), Qt::Key_Tab);
+    settle();
+    EXPECT_TRUE(testenv::messages().shown().empty());
+    EXPECT_NE(QApplication::focusWidget(), box(3));
+    EXPECT_EQ(screen().findChild<QLabel*>("lblAge")->text(), "14");
+    screen().SSTabCtl->setCurrentIndex(2);
+    EXPECT_EQ(box(16)->text(), l.march5);
+
+    // Typed in the locale's order, read in that order (5 March stays 5 March).
+    retype(16, QString::fromUtf8(l.typedMarch5));
+    screen().SSTabCtl->setCurrentIndex(1);
+    retype(3, QString::fromUtf8(l.typedApril30));
+    click("cmdUpdate");
+    EXPECT_TRUE(testenv::messages().shown().empty());
+    const auto stored = [&](const char* field) {
+        return db
+            .value(QStringLiteral("SELECT %1 FROM Youth WHERE Youth_ID = %2")
+                       .arg(QLatin1String(field))
+                       .arg(liam))
+            .number();
+    };
+    EXPECT_EQ(stored("Youth_Bday"), day(2011, 4, 30).number());
+    EXPECT_EQ(stored("Youth_Last_Attended"), day(2010, 3, 5).number());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, DirectoryDateBoxes,
+    ::testing::Values(LocaleDates{"en_US", QLocale::English, QLocale::UnitedStates, "4/30/2010",
+                                  "3/5/2009", "5/1/2024", "4/30/2011", "3/5/2010"},
+                      LocaleDates{"de_DE", QLocale::German, QLocale::Germany, "30.04.2010",
+                                  "05.03.2009", "01.05.2024", "30.4.2011", "05.03.2010"},
+                      LocaleDates{"en_GB", QLocale::English, QLocale::UnitedKingdom, "30/04/2010",
+                                  "05/03/2009", "01/05/2024", "30/04/2011", "05/03/2010"},
+                      LocaleDates{"bg_BG", QLocale::Bulgarian, QLocale::Bulgaria, "30.04.2010 г.",
+                                  "5.03.2009 г.", "1.05.2024 г.", "30.04.2011", "5.3.2010"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(DirectoryEntry, TabbingThroughANewPersonHopsToTheNextTab)
 {
     // Editing a person: no hop.

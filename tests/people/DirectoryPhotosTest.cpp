@@ -16,6 +16,14 @@
 #include <QScopeGuard>
 #include <QTabBar>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // A picture of one colour, outside the photo folder, as a user would pick it.
@@ -28,6 +36,39 @@ QString picture(const QString& name, QSize size = {800, 400}, QColor colour = Qt
     EXPECT_TRUE(image.save(path, "PNG"));
     return path;
 }
+
+// A named pipe, watched: whoever opens it to read is noticed and let go at once (the watch
+// opens the other end and closes it), so that code which should never open it fails its test
+// instead of hanging it.
+class WatchedPipe {
+public:
+    explicit WatchedPipe(const QString& path) : m_path(QFile::encodeName(path))
+    {
+        EXPECT_EQ(::mkfifo(m_path.constData(), 0600), 0) << m_path.constData();
+        m_watch = std::thread([this] {
+            while (!m_stop) {
+                const int end = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK);
+                if (end >= 0) {
+                    m_opened = true;
+                    ::close(end);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        });
+    }
+    ~WatchedPipe()
+    {
+        m_stop = true;
+        m_watch.join();
+    }
+    bool opened() const { return m_opened; }
+
+private:
+    QByteArray m_path;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_opened{false};
+    std::thread m_watch;
+};
 
 QString photoCopy(const QString& name)
 {
@@ -148,6 +189,22 @@ TEST_F(DirectoryPhotos, AFailedCopyIsToldAndLeavesThePersonAsItWas)
     EXPECT_EQ(storedPhoto(ann).text(), copy);
     EXPECT_FALSE(QFileInfo::exists(photoCopy(QStringLiteral("%1.jpg").arg(ann))));
     EXPECT_FALSE(shownPhoto().isNull()) << "the photo the person has stays on show";
+
+    // A pipe is refused without being opened (opening it would wait for a writer for ever).
+    const QString pipePath = testenv::programFile(QStringLiteral("picked/pipe.jpg"));
+    {
+        WatchedPipe pipe(pipePath);
+        testenv::messages().clear();
+        testenv::files().scriptFileName(pipePath);
+        click("cmdNewPhoto");
+        EXPECT_FALSE(pipe.opened());
+    }
+    ASSERT_EQ(testenv::messages().shown().size(), 1u);
+    EXPECT_EQ(lastMessage(), QDir::toNativeSeparators(pipePath) +
+                                 " is not an ordinary file (a folder, a pipe or a device, for "
+                                 "instance), so it cannot be used as a photo.");
+    EXPECT_EQ(storedPhoto(ann).text(), copy);
+    EXPECT_FALSE(shownPhoto().isNull());
 
     // A disk that fills up part-way through a copy over the earlier one: that one stays whole.
     testenv::messages().clear();

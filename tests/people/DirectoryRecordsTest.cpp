@@ -79,6 +79,10 @@ TEST_F(DirectoryRecords, AnEmptyListOpensOnAPlaceholderThatLeavingDeletes)
         open(visitors);
         EXPECT_EQ(pickerTexts(), QStringList{"New Profile"});
         EXPECT_EQ(box(11)->text(), "New Profile");
+        // Ready for the first name to be typed.
+        settle();
+        EXPECT_EQ(QApplication::focusWidget(), box(11));
+        EXPECT_EQ(box(11)->selectedText(), "New Profile");
         // The placeholder is saved so that it is listed, as a member or a visitor.
         EXPECT_EQ(db.count("Youth", "Youth_FName = 'New Profile'"), 1);
         EXPECT_EQ(db.value("SELECT Youth_Visitor FROM Youth").number(), visitors ? -1 : 0);

@@ -91,12 +91,16 @@ TEST_F(DirectoryTwoCopies, ASaveOverTheOtherCopysNewerChangeIsRefusedAndTheTypin
     EXPECT_EQ(testenv::messages().shown().size(), 1u);
 }
 
-TEST_F(DirectoryTwoCopies, APersonTheOtherCopyRemovedIsCalledRemovedAndCanBeLeft)
+// How the other copy takes the person away: marked removed, as its Del does, or deleted outright.
+class DirectoryTwoCopiesRemoval : public DirectoryTwoCopies,
+                                  public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(DirectoryTwoCopiesRemoval, APersonTheOtherCopyRemovedIsCalledRemovedAndCanBeLeft)
 {
-    const int ann = db.addPerson("Ann", "Baker");
+    const int ann = db.addPerson("Ann", "Baker", {{"Youth_HomePhone", "555-0100"}});
     db.addPerson("Bob", "Carter");
     open();
-    db.exec(QStringLiteral("DELETE FROM Youth WHERE Youth_ID = %1").arg(ann));
+    db.exec(QString::fromUtf8(GetParam()).arg(ann));
     retype(13, "555-0122");
     const QString asked = "The changes to this person could not be saved. What you typed is "
                           "still on the screen.\n\n" +
@@ -104,7 +108,7 @@ TEST_F(DirectoryTwoCopies, APersonTheOtherCopyRemovedIsCalledRemovedAndCanBeLeft
                           "\n\nClick Yes to go on without saving the changes to this person, "
                           "or No to keep them on the screen.";
     click("cmdUpdate"); // No: the typing stays
-    EXPECT_EQ(testenv::messages().texts(), QStringList{asked});
+    ASSERT_EQ(testenv::messages().texts(), QStringList{asked});
     EXPECT_EQ(testenv::messages().last().kind, ui::MessageKind::CriticalYesNo);
     EXPECT_TRUE(screen().IsEditing());
     EXPECT_EQ(box(13)->text(), "555-0122");
@@ -114,7 +118,13 @@ TEST_F(DirectoryTwoCopies, APersonTheOtherCopyRemovedIsCalledRemovedAndCanBeLeft
     EXPECT_EQ(testenv::messages().texts(), (QStringList{asked, asked}));
     EXPECT_FALSE(screen().IsEditing());
     EXPECT_EQ(box(11)->text(), "Bob");
-    EXPECT_EQ(db.count("Youth"), 1);
+    EXPECT_EQ(db.count("Youth", "Youth_Deleted = 0"), 1);
+    EXPECT_EQ(db.count("Youth", "Youth_HomePhone = '555-0122'"), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    MarkedOrDeleted, DirectoryTwoCopiesRemoval,
+    ::testing::Values("UPDATE Youth SET Youth_Deleted = -1 WHERE Youth_ID = %1",
+                      "DELETE FROM Youth WHERE Youth_ID = %1"));
 
 } // namespace

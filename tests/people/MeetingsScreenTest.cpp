@@ -88,6 +88,48 @@ TEST_F(MeetingsScreen, AddsAWeekAfterAFutureMeetingAndTodayOnAnEmptyTable)
     EXPECT_EQ(control<QLabel>("lblInstructions")->text(), kPrefillInstructions);
 }
 
+TEST_F(MeetingsScreen, NoMeetingIsAddedPastTheLastDateADateHolds)
+{
+    db.addMeeting(QDate(9999, 12, 31));
+    open();
+    click("cmdAdd");
+    EXPECT_EQ(messageTexts(), QStringList{"A meeting a week after 12/31/9999 would fall after "
+                                          "12/31/9999, the last date that can be stored. No "
+                                          "meeting was added."});
+    EXPECT_EQ(meetingDates(db), "12/31/9999");
+    EXPECT_EQ(text("Wk_Date"), "12/31/9999");
+    EXPECT_FALSE(saveListShown());
+}
+
+// The date box shows a meeting's date as the locale does, and reads back what it shows, also
+// where the locale's form has blanks in it.
+TEST_F(MeetingsScreen, TheDateBoxShowsAndReadsTheLocalesForm)
+{
+    const int week = db.addMeeting(QDate(2024, 3, 5));
+    const struct {
+        QLocale::Language language;
+        QLocale::Territory territory;
+        const char* shown;
+    } cases[] = {
+        {QLocale::German, QLocale::Germany, "05.03.2024"},
+        {QLocale::English, QLocale::UnitedKingdom, "05/03/2024"},
+        {QLocale::Croatian, QLocale::Croatia, "05. 03. 2024."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        testenv::LocaleInUse locale(QLocale(c.language, c.territory));
+        open();
+        EXPECT_EQ(text("Wk_Date"), c.shown);
+        type(box("Wk_Date"), QString::fromUtf8(c.shown).replace("2024", "2025"));
+        leave();
+        EXPECT_TRUE(messageTexts().isEmpty());
+        EXPECT_EQ(db.value(QStringLiteral("SELECT Wk_Date FROM Weeks WHERE Wk_ID = %1").arg(week))
+                      .number(),
+                  day(2025, 3, 5).number());
+        db.exec(QStringLiteral("UPDATE Weeks SET Wk_Date = %1").arg(day(2024, 3, 5).number()));
+    }
+}
+
 TEST_F(MeetingsScreen, BrowsesByButtonsAndKeysWithTheEndMessages)
 {
     for (int d : {1, 8, 15, 22})
@@ -401,6 +443,7 @@ TEST_F(MeetingsScreen, RefusesADateOrAmountThatIsNone)
         {"Wk_Date", "", kDateRefused, "3/8/2024"},
         {"Wk_Date", "3/32/2024", kDateRefused, "3/8/2024"},
         {"Wk_Date", "soon", kDateRefused, "3/8/2024"},
+        {"Wk_Date", "0099-12-31", kDateRefused, "3/8/2024"}, // before the first date a date holds
         {"Wk_Offering", "ten", kOfferingRefused, "$10.00"},
         {"Wk_Attendance", "1x", kAttendanceRefused, ""},
         {"Wk_Date", "3/9/24", QString(), "3/9/2024"},

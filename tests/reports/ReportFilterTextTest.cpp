@@ -1,4 +1,5 @@
 #include "reports/ReportFilters.h"
+#include "platform/data/LocaleText.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QLocale>
@@ -124,12 +125,25 @@ TEST(ReportFilterText, ClausesInTheirOrderJoinedByAnd)
         EXPECT_EQ(BuildReportFilterText(c.choices), QString::fromUtf8(c.expected)) << c.name;
 }
 
-TEST(ReportFilterText, DatesAreMonthFirstWhateverTheLocale)
+TEST(ReportFilterText, TheDateBoxIsReadAsTheLocaleShowsItAndMonthFirstInTheText)
 {
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    const QString text = BuildReportFilterText(with(cleared({fiStartDate}), {}, "8.12.2025"));
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    EXPECT_EQ(text, QStringLiteral("First(Wk_Date)>=#12/8/2025# AND First(Wk_Date)<#12/9/2025#"));
+    const struct {
+        QLocale::Language language;
+        QLocale::Territory territory;
+    } locales[] = {
+        {QLocale::German, QLocale::Germany},
+        {QLocale::English, QLocale::UnitedKingdom},
+        {QLocale::Bulgarian, QLocale::Bulgaria}, // "8.12.2025 г."
+        {QLocale::Arabic, QLocale::Egypt},       // Arabic digits and direction marks
+    };
+    for (const auto& l : locales) {
+        testenv::LocaleInUse locale(QLocale(l.language, l.territory));
+        FilterChoices choices = cleared({fiStartDate});
+        choices.dateText = data::text::formatShortDate(QDate(2025, 12, 8)); // as the box shows it
+        EXPECT_EQ(BuildReportFilterText(choices),
+                  QStringLiteral("First(Wk_Date)>=#12/8/2025# AND First(Wk_Date)<#12/9/2025#"))
+            << choices.dateText.toStdString();
+    }
 }
 
 TEST(FilterColumn, OfferedFiltersStackInIndexOrder)

@@ -2,6 +2,7 @@
 
 #include "tests/support/Doubles.h"
 
+#include <QLocale>
 #include <QString>
 
 #include <functional>
@@ -21,6 +22,15 @@ testing_support::MemorySettingsStore& settings();
 QString programFolder();
 // A path inside the program folder.
 QString programFile(const QString& name);
+
+// Makes a locale the default for as long as it lives; en_US, the tests' own, after.
+class LocaleInUse {
+public:
+    explicit LocaleInUse(const QLocale& locale) { QLocale::setDefault(locale); }
+    ~LocaleInUse() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    LocaleInUse(const LocaleInUse&) = delete;
+    LocaleInUse& operator=(const LocaleInUse&) = delete;
+};
 
 // What a test program adds to the per-test reset: a reset of its own program-wide state (run
 // at the start and end of every test), and what to do with a fresh data file's connection

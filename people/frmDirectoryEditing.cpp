@@ -354,7 +354,9 @@ QString frmDirectory::entryRefusal(int index) const
     const QString text = boxText(index);
     if (text.isEmpty())
         return QString();
-    if (index == 3 && !convert::toDate(data::Variant(text)))
+    // A stored date that no box could take (written by another program) stays as it is while
+    // the user leaves it unchanged.
+    if (index == 3 && boxChanged(3) && !convert::toDate(data::Variant(text)))
         return QStringLiteral("Birthdate must be entered as in date format (MM/DD/YYYY).");
     if (index == 8 && !IsValidEmail(text))
         return text +

@@ -198,6 +198,28 @@ INSTANTIATE_TEST_SUITE_P(
                                   "5.03.2009 г.", "1.05.2024 г.", "30.04.2011", "5.3.2010"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(DirectoryEntry, AStoredBirthDateNoBoxCouldTakeStaysWhileUnchanged)
+{
+    // A year before 100, as another program may store it: shown, passed through, saved as is.
+    const int old = db.addPerson("Cy", "Aaron", {{"Youth_Bday", day(50, 7, 4)}});
+    open();
+    screen().SSTabCtl->setCurrentIndex(1);
+    EXPECT_EQ(box(3)->text(), "7/4/0050");
+    box(3)->setFocus();
+    settle();
+    tabOut(box(3));
+    retype(24, "7");
+    click("cmdUpdate");
+    EXPECT_TRUE(testenv::messages().shown().empty());
+    EXPECT_EQ(db.value(QStringLiteral("SELECT Youth_Bday FROM Youth WHERE Youth_ID = %1").arg(old))
+                  .number(),
+              day(50, 7, 4).number());
+    EXPECT_EQ(db.value(QStringLiteral("SELECT Youth_School_Grade FROM Youth WHERE Youth_ID = %1")
+                           .arg(old))
+                  .number(),
+              7);
+}
+
 TEST_F(DirectoryEntry, TabbingThroughANewPersonHopsToTheNextTab)
 {
     // Editing a person: no hop.

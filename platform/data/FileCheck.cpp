@@ -149,11 +149,13 @@ FileCheck checkDataFile(const QString& path,
     // copy is made.
     if ((rc = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr)) != SQLITE_OK)
         return failed(path, db, rc);
+    // The full check: besides every page, it compares every index with its table, so that an
+    // index whose keys no longer match the rows (which the quick check passes) is found too.
     QStringList problems;
-    if ((rc = column(db, "PRAGMA quick_check", problems)) != SQLITE_OK)
+    if ((rc = column(db, "PRAGMA integrity_check(5)", problems)) != SQLITE_OK)
         return failed(path, db, rc);
     if (problems != QStringList{QStringLiteral("ok")})
-        return {FileHealth::Damaged, problems.mid(0, 5).join(QLatin1Char('\n'))};
+        return {FileHealth::Damaged, problems.join(QLatin1Char('\n'))};
     // Any other database (one without the people's table and its columns) is no data file,
     // however sound.
     QStringList columns;

@@ -1,5 +1,7 @@
 #include "platform/ui/RealServices.h"
 
+#include "platform/ui/FileWrites.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -11,7 +13,11 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QUrl>
+
+#include <cerrno>
+#include <cstring>
 
 namespace ui {
 
@@ -222,21 +228,76 @@ std::optional<QString> QSettingsStore::read(const QString& section, const QStrin
     return settings.value(name).toString();
 }
 
+namespace {
+
+QString notStored(const QString& section, const QString& key, const QString& why)
+{
+    return QStringLiteral("The setting %1\\%2 could not be stored: %3").arg(section, key, why);
+}
+
+} // namespace
+
 void QSettingsStore::write(const QString& section, const QString& key, const QString& value)
 {
-    QSettings settings(m_file, QSettings::IniFormat);
-    // A file that cannot be read is never written over: what it holds would be lost.
-    requireReadable(settings, m_file);
-    const QString group = storedSpelling(settings.childGroups(), section);
-    settings.beginGroup(group);
-    const QString name = storedSpelling(settings.childKeys(), key);
-    settings.setValue(name, value);
-    settings.endGroup();
-    settings.sync();
-    if (settings.status() != QSettings::NoError)
-        throw SettingsStoreError(QStringLiteral("The setting %1\\%2 could not be stored in %3.")
-                                     .arg(section, key, m_file)
-                                     .toStdString());
+    {
+        // A file that cannot be read is never written over: what it holds would be lost.
+        QSettings current(m_file, QSettings::IniFormat);
+        requireReadable(current, m_file);
+    }
+    // The new text is made in a draft copy and takes the file's place whole. The settings
+    // library would keep a change it could not store and answer every later reader of the file
+    // with it (and call the file unreadable); made in the draft, a change that cannot be stored
+    // leaves nothing behind, and the file's own values go on being read.
+    const QFileInfo info(m_file);
+    QTemporaryDir drafts;
+    const QString draft = drafts.filePath(QStringLiteral("draft.ini"));
+    if (!drafts.isValid() ||
+        (info.exists() &&
+         (!QFile::copy(m_file, draft) ||
+          !QFile::setPermissions(draft, QFileDevice::ReadOwner | QFileDevice::WriteOwner))))
+        throw SettingsStoreError(
+            notStored(section, key,
+                      QStringLiteral("no working copy could be made in the temporary folder."))
+                .toStdString());
+    {
+        QSettings settings(draft, QSettings::IniFormat);
+        const QString group = storedSpelling(settings.childGroups(), section);
+        settings.beginGroup(group);
+        const QString name = storedSpelling(settings.childKeys(), key);
+        settings.setValue(name, value);
+        settings.endGroup();
+        settings.sync();
+        if (settings.status() != QSettings::NoError)
+            throw SettingsStoreError(
+                notStored(section, key,
+                          QStringLiteral("no working copy could be written in the temporary "
+                                         "folder."))
+                    .toStdString());
+    }
+    QFile made(draft);
+    if (!made.open(QIODevice::ReadOnly))
+        throw SettingsStoreError(notStored(section, key, made.errorString()).toStdString());
+    const QByteArray text = made.readAll();
+
+    const QDateTime before = info.exists() ? info.lastModified() : QDateTime();
+    QString reason;
+    if (info.exists() && !info.isWritable())
+        reason = QString::fromLocal8Bit(std::strerror(EACCES));
+    else
+        writeWholeFile(m_file, text, &reason);
+    if (!reason.isEmpty())
+        throw SettingsStoreError(
+            notStored(section, key,
+                      QStringLiteral("the settings file %1 is not writable (%2). The settings it "
+                                     "holds are still used.")
+                          .arg(QDir::toNativeSeparators(m_file), reason))
+                .toStdString());
+    // The settings library reads the file again only when its size or time has changed: a
+    // change of the same size within the same tick of the clock must show in the time.
+    QFile written(m_file);
+    if (before.isValid() && QFileInfo(m_file).lastModified() == before &&
+        written.open(QIODevice::ReadOnly))
+        written.setFileTime(before.addMSecs(1), QFileDevice::FileModificationTime);
 }
 
 } // namespace ui

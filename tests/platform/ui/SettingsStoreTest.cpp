@@ -1,4 +1,5 @@
 #include "platform/ui/RealServices.h"
+#include "tests/support/Doubles.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,6 +7,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 TEST(QSettingsStore, MatchesSectionsAndKeysWithoutRegardToCase)
 {
@@ -86,6 +90,60 @@ TEST(QSettingsStore, ReportsAWriteThatCannotBeStoredAndAFileThatCannotBeRead)
     QFile f(damaged);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("[Members\nAutoGradVisitor=False\n"));
+}
+
+TEST(QSettingsStore, AFileThatCannotBeWrittenIsToldSoAndKeepsBeingRead)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Corvessa.ini"));
+    ui::QSettingsStore store(file);
+    const QString section = QStringLiteral("GroupInfo");
+    const QString key = QStringLiteral("GroupName");
+    store.write(section, key, QStringLiteral("Harbor Youth"));
+    const auto contents = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray stored = contents();
+
+    const auto refused = [&](const QString& reason) {
+        try {
+            store.write(section, key, QStringLiteral("Other Youth"));
+            ADD_FAILURE() << "stored";
+        } catch (const ui::SettingsStoreError& e) {
+            EXPECT_EQ(e.what(),
+                      QStringLiteral("The setting GroupInfo\\GroupName could not be stored: the "
+                                     "settings file %1 is not writable (%2). The settings it "
+                                     "holds are still used.")
+                          .arg(QDir::toNativeSeparators(file), reason)
+                          .toStdString());
+        }
+        // What the file holds goes on being read; the file is as it was.
+        EXPECT_EQ(store.read(section, key), QStringLiteral("Harbor Youth"));
+        EXPECT_EQ(contents(), stored);
+    };
+    {
+        testing_support::ReadOnlyFolders readOnly;
+        refused(testing_support::ReadOnlyFolders::reason());
+    }
+    {
+        testing_support::FullDisk full;
+        refused(testing_support::FullDisk::reason());
+    }
+    // A read-only file, where the system keeps the user from writing it (it lets root).
+    const QFileDevice::Permissions readWrite = QFile::permissions(file);
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    if (!QFileInfo(file).isWritable())
+        refused(QString::fromLocal8Bit(std::strerror(EACCES)));
+    QFile::setPermissions(file, readWrite);
+
+    // Once the file can be written, each change reads back at once, one of the same length too.
+    for (const char* weeks : {"4", "6", "5"}) {
+        store.write(QStringLiteral("Members"), QStringLiteral("WeeksToMIA"),
+                    QString::fromLatin1(weeks));
+        EXPECT_EQ(store.read(QStringLiteral("Members"), QStringLiteral("WeeksToMIA")),
+                  QString::fromLatin1(weeks));
+    }
 }
 
 TEST(PipeFilter, BecomesQtFilter)

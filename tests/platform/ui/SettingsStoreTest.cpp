@@ -1,3 +1,4 @@
+#include "platform/ui/FileWrites.h"
 #include "platform/ui/RealServices.h"
 #include "tests/support/Doubles.h"
 
@@ -10,6 +11,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 TEST(QSettingsStore, MatchesSectionsAndKeysWithoutRegardToCase)
 {
@@ -71,20 +73,25 @@ TEST(QSettingsStore, ReportsAWriteThatCannotBeStoredAndAFileThatCannotBeRead)
     for (const QString& file : {folder, damaged}) {
         SCOPED_TRACE(file.toStdString());
         ui::QSettingsStore unreadable(file);
-        try {
-            unreadable.read(QStringLiteral("Members"), QStringLiteral("AutoGradVisitor"));
-            ADD_FAILURE() << "read as if it were a settings file";
-        } catch (const ui::SettingsStoreError& e) {
-            EXPECT_TRUE(QString::fromStdString(e.what()).startsWith(
-                QStringLiteral("The settings file %1 cannot be read: it ").arg(file)))
-                << e.what();
-        }
+        const auto toldUnreadable = [&](const std::function<void()>& use) {
+            try {
+                use();
+                ADD_FAILURE() << "used as if it were a settings file";
+            } catch (const ui::SettingsStoreError& e) {
+                EXPECT_TRUE(QString::fromStdString(e.what()).startsWith(
+                    QStringLiteral("The settings file %1 cannot be read: it ").arg(file)))
+                    << e.what();
+            }
+        };
+        toldUnreadable(
+            [&] { unreadable.read(QStringLiteral("Members"), QStringLiteral("AutoGradVisitor")); });
         EXPECT_EQ(unreadable.value(QStringLiteral("Members"), QStringLiteral("AutoGradVisitor"),
                                    QStringLiteral("1")),
                   QStringLiteral("1"));
-        EXPECT_THROW(unreadable.write(QStringLiteral("Members"), QStringLiteral("AutoGradVisitor"),
-                                      QStringLiteral("True")),
-                     ui::SettingsStoreError);
+        toldUnreadable([&] {
+            unreadable.write(QStringLiteral("Members"), QStringLiteral("AutoGradVisitor"),
+                             QStringLiteral("True"));
+        });
     }
     EXPECT_TRUE(QFileInfo(folder).isDir());
     QFile f(damaged);
@@ -137,8 +144,19 @@ TEST(QSettingsStore, AFileThatCannotBeWrittenIsToldSoAndKeepsBeingRead)
         refused(QString::fromLocal8Bit(std::strerror(EACCES)));
     QFile::setPermissions(file, readWrite);
 
-    // Once the file can be written, each change reads back at once, one of the same length too.
-    for (const char* weeks : {"4", "6", "5"}) {
+    // Once the file can be written, each change reads back at once: one of the same length too,
+    // on a file system whose clock does not move between two writes.
+    class TimeStandsStill final : public ui::FileWrites {
+        qint64 write(QFileDevice& file, const char* data, qint64 size, QString& reason) override
+        {
+            const qint64 written = FileWrites::write(file, data, size, reason);
+            file.setFileTime(QDateTime(QDate(2024, 5, 15), QTime(10, 30)),
+                             QFileDevice::FileModificationTime);
+            return written;
+        }
+        ui::FileWritesOverride m_override{*this};
+    } stillTime;
+    for (const char* weeks : {"4", "6", "5", "7"}) {
         store.write(QStringLiteral("Members"), QStringLiteral("WeeksToMIA"),
                     QString::fromLatin1(weeks));
         EXPECT_EQ(store.read(QStringLiteral("Members"), QStringLiteral("WeeksToMIA")),

@@ -16,7 +16,8 @@
 TEST(QSettingsStore, MatchesSectionsAndKeysWithoutRegardToCase)
 {
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("Corvessa.ini"));
+    // The folder of a user's first setting is made with it.
+    const QString file = dir.filePath(QStringLiteral("Corvessa/Corvessa.ini"));
     ui::QSettingsStore store(file);
 
     EXPECT_FALSE(store.read(QStringLiteral("Members"), QStringLiteral("AutoGradSchool")));

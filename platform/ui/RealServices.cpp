@@ -283,6 +283,8 @@ void QSettingsStore::write(const QString& section, const QString& key, const QSt
     QString reason;
     if (info.exists() && !info.isWritable())
         reason = QString::fromLocal8Bit(std::strerror(EACCES));
+    else if (!QDir().mkpath(info.absolutePath())) // the first setting of a user
+        reason = QStringLiteral("its folder could not be made");
     else
         writeWholeFile(m_file, text, &reason);
     if (!reason.isEmpty())

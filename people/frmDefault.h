@@ -89,9 +89,9 @@ private:
     // The school year (the year of its 15 June) whose grade raise the data file holds, as its
     // header records it (data::userVersion), read inside the evaluation's transaction. A file
     // that records none takes the year of the settings' day of the last raise, `lastRaise`, and
-    // records it; when that is never set too (the very first run), the school year that ended
-    // last is recorded and `firstRunRecord` gives the day to store in the settings. nullopt when
-    // the file records none and the settings could not be read.
+    // records it (when the file can be written); when that is never set too (the very first run),
+    // the school year that ended last is recorded and `firstRunRecord` gives the day to store in
+    // the settings. nullopt when the file records none and the settings could not be read.
     static std::optional<int> HeldGradeRaise(data::Connection& conn,
                                              const std::optional<double>& lastRaise,
                                              std::optional<QDate>& firstRunRecord);

@@ -224,7 +224,9 @@ std::optional<int> frmDefault::HeldGradeRaise(data::Connection& conn,
         last = QDate(today < QDate(today.year(), 6, 15) ? today.year() - 1 : today.year(), 6, 14);
         firstRunRecord = last;
     }
-    data::setUserVersion(conn, last.year());
+    // A file that cannot be written takes no raise either: it is read as it is.
+    if (data::readOnlyReason(conn).isEmpty())
+        data::setUserVersion(conn, last.year());
     return last.year();
 }
 

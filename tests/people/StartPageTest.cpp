@@ -8,6 +8,7 @@
 #include "platform/data/DataError.h"
 #include "platform/ui/Twips.h"
 #include "tests/support/DataFixture.h"
+#include "tests/support/Doubles.h"
 #include "tests/support/ScreenDoubles.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -692,6 +693,21 @@ TEST_F(StartPageTest, AnotherProgramReadingTheFilePutsTheRulesOffToTheNextStartW
     EXPECT_EQ(testenv::messages().shown().size(), 1u);
     EXPECT_EQ(m_db.count("Youth", "Youth_Status = 3 AND Youth_School_Grade = 6"), 2000);
     EXPECT_EQ(heldRaise(), 2024);
+}
+
+TEST_F(StartPageTest, ADataFileThatCannotBeWrittenIsReadAsItIs)
+{
+    // Nothing for the rules to change: the file is read, nothing is said, nothing recorded.
+    store("GroupInfo", "GroupName", QStringLiteral("Harbor Youth"));
+    store("Members", "LastAutoGradSchoolDate", QStringLiteral("2023-06-20"));
+    const int ann = person("Ann", "Adams", 1, {{"Youth_School_Grade", 7}});
+    testing_support::ReadOnlyDataFiles readOnly;
+    start();
+    EXPECT_TRUE(testenv::messages().shown().empty())
+        << testenv::messages().last().text.toStdString();
+    EXPECT_EQ(counts().value(1), QStringLiteral("Active: 1"));
+    EXPECT_EQ(number(ann, "Youth_School_Grade"), 7);
+    EXPECT_EQ(heldRaise(), 0);
 }
 
 TEST_F(StartPageTest, AYearlyRaiseStandsWhenItsDayCannotBeStoredInTheSettings)

@@ -86,7 +86,16 @@ private:
     // The file is left as it was unless the result is Stored. What the user must be told is
     // added to m_problems.
     Evaluation RunStatusEvaluations(data::Connection& conn, data::Recordset& rs);
-    bool RaiseSchoolGrades(data::Connection& conn, data::Recordset& rs, double lastRaise,
+    // The school year (the year of its 15 June) whose grade raise the data file holds, as its
+    // header records it (data::userVersion), read inside the evaluation's transaction. A file
+    // that records none takes the year of the settings' day of the last raise, `lastRaise`, and
+    // records it (when the file can be written); when that is never set too (the very first run),
+    // the school year that ended last is recorded and `firstRunRecord` gives the day to store in
+    // the settings. nullopt when the file records none and the settings could not be read.
+    static std::optional<int> HeldGradeRaise(data::Connection& conn,
+                                             const std::optional<double>& lastRaise,
+                                             std::optional<QDate>& firstRunRecord);
+    bool RaiseSchoolGrades(data::Connection& conn, data::Recordset& rs,
                            EvaluationFailures& failures);
     static bool saveRow(data::Recordset& rs, std::int32_t id, EvaluationFailures& failures);
     void reportFailures(const EvaluationFailures& failures);

@@ -79,31 +79,26 @@ frmDefault::Evaluation frmDefault::RunStatusEvaluations(data::Connection& conn, 
     if (!autoGradVisitor || (*autoGradVisitor && !memberCountRead))
         m_skippedRules << QStringLiteral("regular visitors becoming members");
 
-    // The school year is over once a year, at the first run on or after 15 June. The very
-    // first run only records the date.
-    bool schoolYearOver = false;
-    if (!lastRaise) {
-        m_skippedRules << QStringLiteral("the yearly raise of the school grades");
-    } else if (data::jetdate::toDate(*lastRaise) == data::jetdate::epoch()) {
-        const int year = today < raiseDay ? today.year() - 1 : today.year();
-        TryStep("Recording the school year",
-                [&] { s.setLastAutoGradSchoolDate(data::jetdate::fromDate(QDate(year, 6, 14))); });
-    } else if (!autoGradSchool) {
-        m_skippedRules << QStringLiteral("the yearly raise of the school grades");
-    } else {
-        schoolYearOver = *autoGradSchool && today >= raiseDay &&
-                         data::jetdate::toDate(*lastRaise).year() < today.year();
-    }
-
     QStringList inactive;
     QStringList activeAgain;
     QStringList newMembers;
     EvaluationFailures failures;
     bool gradesRaised = false;
+    std::optional<QDate> firstRunRecord;
     try {
         // One transaction for the whole evaluation; the grade raise is a part of it that can be
-        // undone by itself.
+        // undone by itself. Another copy of the program evaluating the same file waits for it.
         data::Transaction transaction(conn);
+
+        // The school year is over once a year for the data file, at the first run on or after
+        // 15 June, whoever runs the program.
+        bool schoolYearOver = false;
+        const std::optional<int> heldRaise = HeldGradeRaise(conn, lastRaise, firstRunRecord);
+        if (!heldRaise || (!firstRunRecord && !autoGradSchool))
+            m_skippedRules << QStringLiteral("the yearly raise of the school grades");
+        else
+            schoolYearOver =
+                autoGradSchool.value_or(false) && today >= raiseDay && *heldRaise < today.year();
 
         // Every visitor's attendance of the member period is read at once, through this
         // connection and before the first change: once the changes outgrow the page cache the
@@ -171,15 +166,8 @@ frmDefault::Evaluation frmDefault::RunStatusEvaluations(data::Connection& conn, 
         }
 
         if (schoolYearOver)
-            gradesRaised = RaiseSchoolGrades(conn, rs, *lastRaise, failures);
-        try {
-            transaction.commit();
-        } catch (...) {
-            if (gradesRaised)
-                TryStep("Restoring the school year",
-                        [&] { s.setLastAutoGradSchoolDate(*lastRaise); });
-            throw;
-        }
+            gradesRaised = RaiseSchoolGrades(conn, rs, failures);
+        transaction.commit();
     } catch (const std::exception& e) {
         // Show the people as the file holds them.
         TryStep("Reading the people again", [&] { rs.Requery(); });
@@ -190,6 +178,15 @@ frmDefault::Evaluation frmDefault::RunStatusEvaluations(data::Connection& conn, 
         m_problems << data::describe(e);
         return Evaluation::NotStored;
     }
+
+    // The settings' day of the last raise follows what the data file now holds; the file's
+    // record governs, so a day that cannot be stored loses nothing.
+    if (gradesRaised)
+        TryStep("Recording the day of the grade raise",
+                [&] { s.setLastAutoGradSchoolDate(data::jetdate::fromDate(today)); });
+    else if (firstRunRecord)
+        TryStep("Recording the school year",
+                [&] { s.setLastAutoGradSchoolDate(data::jetdate::fromDate(*firstRunRecord)); });
 
     const QString separator = QStringLiteral(", ");
     if (gradesRaised)
@@ -208,15 +205,38 @@ frmDefault::Evaluation frmDefault::RunStatusEvaluations(data::Connection& conn, 
     return Evaluation::Stored;
 }
 
-// Raises every school grade of 1 or more by one and records the day of the raise. The raises
-// stand only together with that record (a raise not recorded would be made again at the next
-// run): when the day cannot be written, the grades are put back and the other rules' changes
-// stay.
-bool frmDefault::RaiseSchoolGrades(data::Connection& conn, data::Recordset& rs, double lastRaise,
+std::optional<int> frmDefault::HeldGradeRaise(data::Connection& conn,
+                                              const std::optional<double>& lastRaise,
+                                              std::optional<QDate>& firstRunRecord)
+{
+    firstRunRecord.reset();
+    if (const int held = data::userVersion(conn); held != 0)
+        return held;
+    // A file that records no raise yet (a new one, or one of an earlier version of the program)
+    // takes the settings' day of the last raise, so that a year raised before is not raised
+    // again.
+    if (!lastRaise)
+        return std::nullopt;
+    QDate last = data::jetdate::toDate(*lastRaise);
+    if (last == data::jetdate::epoch()) {
+        // The very first run only records the school year that ended last.
+        const QDate today = ui::today();
+        last = QDate(today < QDate(today.year(), 6, 15) ? today.year() - 1 : today.year(), 6, 14);
+        firstRunRecord = last;
+    }
+    // A file that cannot be written takes no raise either: it is read as it is.
+    if (data::readOnlyReason(conn).isEmpty())
+        data::setUserVersion(conn, last.year());
+    return last.year();
+}
+
+// Raises every school grade of 1 or more by one and records in the data file that this school
+// year's raise is made. The raises stand only together with that record (a raise not recorded
+// would be made again at the next run): when it cannot be written, the grades are put back and
+// the other rules' changes stay.
+bool frmDefault::RaiseSchoolGrades(data::Connection& conn, data::Recordset& rs,
                                    EvaluationFailures& failures)
 {
-    clsCorvessa& s = settings();
-    bool recorded = false;
     try {
         data::Transaction raise(conn);
         TryStep("Going to the first person", [&] { rs.MoveFirst(); });
@@ -235,13 +255,10 @@ bool frmDefault::RaiseSchoolGrades(data::Connection& conn, data::Recordset& rs, 
             if (!TryStep("Going to the next person", [&] { rs.MoveNext(); }))
                 break;
         }
-        s.setLastAutoGradSchoolDate(data::jetdate::fromDate(ui::today()));
-        recorded = true;
+        data::setUserVersion(conn, ui::today().year());
         raise.commit();
         return true;
     } catch (const std::exception& e) {
-        if (recorded)
-            TryStep("Restoring the school year", [&] { s.setLastAutoGradSchoolDate(lastRaise); });
         qWarning().noquote() << "Raising the school grades failed:" << e.what();
         failures.gradesUndone = true;
         if (failures.firstReason.isEmpty())

@@ -128,8 +128,11 @@ void AutomaticBackupAtExit()
             due = false;
             return;
         }
+        // A date after today was stored while the clock ran ahead: how old the last backup
+        // is cannot be told, so it is due.
         const QDate last = data::jetdate::toDate(settings().LastAutoBackup());
-        due = !last.isValid() || last.daysTo(ui::today()) > 6;
+        const QDate today = ui::today();
+        due = !last.isValid() || last > today || last.daysTo(today) > 6;
     });
     if (!due)
         return;
@@ -258,8 +261,11 @@ bool carryRowsOver(const QString& workFileName, UpgradeFiles& files)
     if (ok) {
         try {
             indexes->rebuild();
+            // What the file records in its header (the school year of its last grade raise)
+            // goes with its rows.
+            data::setUserVersion(destination, data::userVersion(source));
         } catch (const std::exception& e) {
-            qWarning().noquote() << "Making the indexes of the upgraded data failed:" << e.what();
+            qWarning().noquote() << "Finishing the upgraded data failed:" << e.what();
             ok = false;
         }
     }

@@ -47,11 +47,12 @@ enum class BackupResult {
 };
 
 // Copies the data file to the backup file; returns the backup file's name, or empty text on
-// failure. The data file must open and pass SQLite's quick check first: a damaged file never
-// replaces the backup. The copy holds every committed change, whatever the file's journal mode,
-// and opens on its own. On any failure the previous backup is left as it was and the backup
-// date is not recorded. `result`, when given, tells the outcome; `cause`, when given, why a
-// backup failed (in words for the user; empty for a damaged file and after success).
+// failure. The data file must open and pass SQLite's full integrity check first (its pages, and
+// its indexes against their tables): a damaged file never replaces the backup. The copy holds
+// every committed change, whatever the file's journal mode, and opens on its own. On any failure
+// the previous backup is left as it was and the backup date is not recorded. `result`, when given,
+// tells the outcome; `cause`, when given, why a backup failed (in words for the user; empty for a
+// damaged file and after success).
 QString BackupDataFile(BackupResult* result = nullptr, QString* cause = nullptr);
 
 // What the user is told when a backup from the menu failed for `cause`.
@@ -62,6 +63,6 @@ QString BackupFailedText(const QString& cause);
 QString DamagedDataFileText(bool beforeUpgrade);
 
 // The weekly backup at exit: when automatic backup is on and the last backup is 7 or more
-// days old (or its date is missing or unreadable). A damaged data file, or a backup that could
-// not be made, is reported, once.
+// days old (or its date is missing, unreadable or after today). A damaged data file, or a backup
+// that could not be made, is reported, once.
 void AutomaticBackupAtExit();

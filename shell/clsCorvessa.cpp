@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 void write(const SettingKey& key, const QString& value)
@@ -137,6 +139,16 @@ void clsCorvessa::reportUnreadable(const SettingKey& key, const QString& text,
         // Among other problems, the stand-in goes with its setting.
         problem += (m_gathering > 0 ? QStringLiteral(" ") : QStringLiteral("\n\n")) +
                    QStringLiteral("The default, %1, is used in its place.").arg(used);
+    // How the user mends it: the options dialog stores every key it shows; a backup stores its
+    // date.
+    const bool option = std::any_of(keys::kOptionKeys.begin(), keys::kOptionKeys.end(),
+                                    [&](const SettingKey& k) { return k.Key() == key.Key(); });
+    if (option)
+        problem += QStringLiteral(" To mend it, click OK in Tools > Options: that stores valid "
+                                  "values.");
+    else if (key.Key() == keys::LastBackupDate.Key())
+        problem += QStringLiteral(" To mend it, back up the data (File > Backup Data): that "
+                                  "stores a valid date.");
     tell(problem);
 }
 

@@ -14,11 +14,11 @@ struct SettingKey;
 // cached until ResetValues. ReportListIndex and DataFileName live in memory only.
 //
 // Booleans, week counts and LastAutoBackup are read strictly: stored text of another type is
-// reported to the user once in the run, naming the setting and the text, and the key's default
-// is used in its place. A store that cannot be read at all is reported once in the run, naming
-// its file and the cause, and every key reads as its default. Dates are written as yyyy-MM-dd,
-// which reads back the same under any locale; dates written in the locale's short form are read
-// as well.
+// reported to the user once in the run, naming the setting, the text and how to mend it, and the
+// key's default is used in its place. A store that cannot be read at all is reported once in the
+// run, naming its file and the cause, and every key reads as its default. Dates are written as
+// yyyy-MM-dd, which reads back the same under any locale; dates written in the locale's short form
+// are read as well.
 //
 // The rules that change people's records never go by a default that stands in for a value that
 // could not be read: they read through the Rule... members, which give nothing instead.

@@ -47,6 +47,27 @@ QString readOnlyReason(const Connection& connection)
     return dataFileReadOnlyText(session->path());
 }
 
+std::int32_t userVersion(const Connection& connection)
+{
+    const auto& session = connection.session();
+    if (!session)
+        throw DataError(QStringLiteral("Operation is not allowed when the object is closed."));
+    const QString sql = QStringLiteral("PRAGMA user_version");
+    auto stmt = session->prepare(sql, sql);
+    if (sqlite3_step(stmt.get()) != SQLITE_ROW)
+        session->fail(sql, sql);
+    return sqlite3_column_int(stmt.get(), 0);
+}
+
+void setUserVersion(Connection& connection, std::int32_t value)
+{
+    const auto& session = connection.session();
+    if (!session)
+        throw DataError(QStringLiteral("Operation is not allowed when the object is closed."));
+    const QByteArray sql = "PRAGMA user_version = " + QByteArray::number(value);
+    detail::runSimple(*session, sql.constData());
+}
+
 detail::Session& Connection::openSession() const
 {
     if (!m_session)

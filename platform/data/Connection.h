@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 
 namespace data {
@@ -68,6 +69,12 @@ private:
 // Why nothing can be saved through an open connection, in the data layer's wording (its file
 // or folder is read-only); empty text when it can be written.
 QString readOnlyReason(const Connection& connection);
+
+// The whole number the data file keeps in its header for the program's own use (SQLite's
+// user_version; 0 in a new file). A copy of the file keeps it; a change made inside a transaction
+// stands or goes with it. Both throw DataError.
+std::int32_t userVersion(const Connection& connection);
+void setUserVersion(Connection& connection, std::int32_t value);
 
 // How long, in milliseconds, one operation waits for locks that another program holds on the
 // data file before it fails with the in-use wording (5 seconds unless set). An operation is a

@@ -9,7 +9,7 @@ struct sqlite3;
 namespace data {
 
 enum class FileHealth {
-    Sound,       // opens, and SQLite's quick check finds nothing wrong
+    Sound,       // opens, and SQLite's full integrity check finds nothing wrong
     Damaged,     // not a data file, or one whose pages or indexes are broken
     Unavailable, // missing, locked by another program, or not readable now
 };
@@ -38,12 +38,13 @@ private:
 };
 
 // Opens the data file at `path` (never creating one), rolls back what a crashed writer left
-// unfinished, and runs SQLite's quick check over every page. A file without the people's table
-// and its id and name columns (an empty or truncated-to-nothing file, or a database of another
-// program) counts as damaged. When the file is sound and `whileUnchanged` is given, it runs while
-// the file is held so that no other connection can change it: a copy made then is exactly the
-// file that was checked. Another program's lock on the file is waited out for busyTimeout(); a
-// lock that this program holds itself is not waited for.
+// unfinished, and runs SQLite's full integrity check: every page, and every index against its
+// table. A file without the people's table and its id and name columns (an empty or
+// truncated-to-nothing file, or a database of another program) counts as damaged. When the file is
+// sound and `whileUnchanged` is given, it runs while the file is held so that no other connection
+// can change it: a copy made then is exactly the file that was checked. Another program's lock on
+// the file is waited out for busyTimeout(); a lock that this program holds itself is not waited
+// for.
 FileCheck checkDataFile(const QString& path,
                         const std::function<void(const HeldDataFile&)>& whileUnchanged = {});
 

@@ -10,6 +10,9 @@
 --     stays "02134"). The widths are those the screens accept; SQLite does not enforce them.
 --   * Money (CURRENCY) is a number rounded to 4 decimals by every writer.
 --   * Ids are AUTOINCREMENT: an id is never handed out twice, even after its row is deleted.
+--   * The header's user_version holds the year of the last yearly raise of the school grades
+--     (made on or after 15 June of that year), written in the raise's own transaction; 0 while
+--     the file records none. Copies and upgrades of the file keep it.
 -- Only SQLite built-ins are used, so any SQLite tool can open, query and edit the file.
 
 CREATE TABLE Youth (

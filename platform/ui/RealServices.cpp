@@ -1,5 +1,7 @@
 #include "platform/ui/RealServices.h"
 
+#include "platform/ui/FileWrites.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -7,11 +9,16 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHash>
+#include <QLockFile>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QUrl>
+
+#include <cerrno>
+#include <cstring>
 
 namespace ui {
 
@@ -222,21 +229,86 @@ std::optional<QString> QSettingsStore::read(const QString& section, const QStrin
     return settings.value(name).toString();
 }
 
+namespace {
+
+QString notStored(const QString& section, const QString& key, const QString& why)
+{
+    return QStringLiteral("The setting %1\\%2 could not be stored: %3").arg(section, key, why);
+}
+
+// How long a write waits for another program's write of the same file (the settings library
+// takes the same lock).
+constexpr int kLockWaitMs = 5000;
+
+} // namespace
+
 void QSettingsStore::write(const QString& section, const QString& key, const QString& value)
 {
-    QSettings settings(m_file, QSettings::IniFormat);
-    // A file that cannot be read is never written over: what it holds would be lost.
-    requireReadable(settings, m_file);
-    const QString group = storedSpelling(settings.childGroups(), section);
-    settings.beginGroup(group);
-    const QString name = storedSpelling(settings.childKeys(), key);
-    settings.setValue(name, value);
-    settings.endGroup();
-    settings.sync();
-    if (settings.status() != QSettings::NoError)
-        throw SettingsStoreError(QStringLiteral("The setting %1\\%2 could not be stored in %3.")
-                                     .arg(section, key, m_file)
-                                     .toStdString());
+    {
+        // A file that cannot be read is never written over: what it holds would be lost.
+        QSettings current(m_file, QSettings::IniFormat);
+        requireReadable(current, m_file);
+    }
+    const auto notWritable = [&](const QString& reason) {
+        return SettingsStoreError(
+            notStored(section, key,
+                      QStringLiteral("the settings file %1 is not writable (%2). The settings it "
+                                     "holds are still used.")
+                          .arg(QDir::toNativeSeparators(m_file), reason))
+                .toStdString());
+    };
+    const QFileInfo info(m_file);
+    if (info.exists() && !info.isWritable())
+        throw notWritable(QString::fromLocal8Bit(std::strerror(EACCES)));
+    if (!QDir().mkpath(info.absolutePath())) // the first setting of a user
+        throw notWritable(QStringLiteral("its folder could not be made"));
+    QLockFile lock(m_file + QStringLiteral(".lock"));
+    if (!lock.tryLock(kLockWaitMs))
+        throw notWritable(lock.error() == QLockFile::LockFailedError
+                              ? QStringLiteral("another program is writing it")
+                              : QString::fromLocal8Bit(std::strerror(EACCES)));
+
+    // The new text is made in a draft copy and takes the file's place whole. The settings
+    // library would keep a change it could not store and answer every later reader of the file
+    // with it (and call the file unreadable); made in the draft, a change that cannot be stored
+    // leaves nothing behind, and the file's own values go on being read.
+    QTemporaryDir drafts;
+    const QString draft = drafts.filePath(QStringLiteral("draft.ini"));
+    // The copy keeps the file's permissions; the draft must take the change.
+    const bool drafted =
+        drafts.isValid() &&
+        (!info.exists() ||
+         (QFile::copy(m_file, draft) &&
+          QFile::setPermissions(draft, QFileDevice::ReadOwner | QFileDevice::WriteOwner)));
+    QByteArray text;
+    if (drafted) {
+        QSettings settings(draft, QSettings::IniFormat);
+        const QString group = storedSpelling(settings.childGroups(), section);
+        settings.beginGroup(group);
+        const QString name = storedSpelling(settings.childKeys(), key);
+        settings.setValue(name, value);
+        settings.endGroup();
+        settings.sync();
+        QFile made(draft);
+        if (settings.status() == QSettings::NoError && made.open(QIODevice::ReadOnly))
+            text = made.readAll();
+    }
+    if (text.isEmpty())
+        throw SettingsStoreError(
+            notStored(section, key,
+                      QStringLiteral("no working copy could be made in the temporary folder."))
+                .toStdString());
+
+    const QDateTime before = info.exists() ? info.lastModified() : QDateTime();
+    QString reason;
+    if (!writeWholeFile(m_file, text, &reason))
+        throw notWritable(reason);
+    // The settings library reads the file again only when its size or time has changed: a
+    // change of the same size within the same tick of the clock must show in the time.
+    QFile written(m_file);
+    if (before.isValid() && QFileInfo(m_file).lastModified() == before &&
+        written.open(QIODevice::ReadOnly))
+        written.setFileTime(before.addMSecs(1), QFileDevice::FileModificationTime);
 }
 
 } // namespace ui

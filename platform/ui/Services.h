@@ -88,7 +88,8 @@ public:
     // nullopt when the key is absent. Throws SettingsStoreError, naming the store's file and
     // the cause, when the store cannot be read (then it is never written either).
     virtual std::optional<QString> read(const QString& section, const QString& key) const = 0;
-    // Throws SettingsStoreError when the value cannot be stored.
+    // Throws SettingsStoreError when the value cannot be stored; a store that can be read but
+    // not written is then read as before.
     virtual void write(const QString& section, const QString& key, const QString& value) = 0;
 
     // The stored text, or `fallback` when the key is absent or the store cannot be read: for

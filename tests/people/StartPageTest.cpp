@@ -8,6 +8,7 @@
 #include "platform/data/DataError.h"
 #include "platform/ui/Twips.h"
 #include "tests/support/DataFixture.h"
+#include "tests/support/Doubles.h"
 #include "tests/support/ScreenDoubles.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -159,6 +160,8 @@ protected:
     {
         return static_cast<std::int32_t>(field(id, name).number());
     }
+    // The school year of the last grade raise, as the data file records it.
+    int heldRaise() { return static_cast<int>(m_db.value("PRAGMA user_version").number()); }
 
     DataFixture m_db;
     RecordingScreens m_screens;
@@ -282,15 +285,17 @@ TEST_F(StartPageTest, GradesRiseOnceAYearFromFifteenthOfJune)
     };
     const std::vector<data::Variant> before = grades();
 
-    // The very first run only records the school year: 14 June of last year before 15 June,
-    // of this year from 15 June on.
+    // The very first run (nothing recorded in the settings or the data file) only records the
+    // school year: 14 June of last year before 15 June, of this year from 15 June on.
     const std::pair<QDate, const char*> firstRuns[] = {{QDate(2024, 6, 14), "2023-06-14"},
                                                        {QDate(2024, 6, 15), "2024-06-14"},
                                                        {QDate(2024, 6, 10), "2023-06-14"}};
     for (const auto& [day, recorded] : firstRuns) {
         testenv::settings().write("Members", "LastAutoGradSchoolDate", QStringLiteral("0"));
+        m_db.exec(QStringLiteral("PRAGMA user_version = 0"));
         restartOn(day);
         EXPECT_EQ(lastRaise(), QString::fromLatin1(recorded)) << day.toString().toStdString();
+        EXPECT_EQ(heldRaise(), QString::fromLatin1(recorded).left(4).toInt());
         EXPECT_EQ(grades(), before);
     }
     // ... and the next run on 14 June raises nothing either.
@@ -320,11 +325,52 @@ TEST_F(StartPageTest, GradesRiseOnceAYearFromFifteenthOfJune)
     restartOn(QDate(2024, 12, 31));
     EXPECT_EQ(grades(), after);
 
-    // A first run after 15 June records 14 June of this year.
+    // A settings store that records no raise (a new one) on a file that records its own: the
+    // file's record governs.
     testenv::settings().write("Members", "LastAutoGradSchoolDate", QStringLiteral("0"));
-    restartOn(QDate(2025, 6, 20));
+    restartOn(QDate(2025, 6, 14));
     EXPECT_EQ(grades(), after);
-    EXPECT_EQ(lastRaise(), QStringLiteral("2025-06-14"));
+    restartOn(QDate(2025, 6, 20));
+    EXPECT_EQ(grades(),
+              (std::vector<data::Variant>{data::Variant::fromInt64(14), data::Variant::fromInt64(3),
+                                          data::Variant::fromInt64(0), data::Variant::null()}));
+    EXPECT_EQ(lastRaise(), QStringLiteral("2025-06-20"));
+    EXPECT_EQ(heldRaise(), 2025);
+}
+
+TEST_F(StartPageTest, TheDataFileHoldsItsYearlyRaiseWhoeverStartsTheProgram)
+{
+    store("GroupInfo", "GroupName", QStringLiteral("Harbor Youth"));
+    store("Members", "LastAutoGradSchoolDate", QStringLiteral("2023-06-14"));
+    const int ann = person("Ann", "Adams", 1, {{"Youth_School_Grade", 7}});
+
+    // Two users of the computer, each with settings of their own, on one data file: the
+    // second user's start the next day raises nothing more.
+    restartOn(QDate(2024, 6, 20));
+    EXPECT_EQ(number(ann, "Youth_School_Grade"), 8);
+    EXPECT_EQ(heldRaise(), 2024);
+    const testing_support::MemorySettingsStore firstUser = testenv::settings();
+    testenv::settings() = testing_support::MemorySettingsStore();
+    store("GroupInfo", "GroupName", QStringLiteral("Harbor Youth"));
+    store("Members", "LastAutoGradSchoolDate", QStringLiteral("2023-06-14"));
+    restartOn(QDate(2024, 6, 21));
+    EXPECT_EQ(number(ann, "Youth_School_Grade"), 8);
+    EXPECT_EQ(reminders(), QStringList{});
+
+    // A start killed after the settings took the day of a raise that the data file never took:
+    // the file's record governs, and the grades rise.
+    testenv::settings() = firstUser;
+    m_db.exec(QStringLiteral("PRAGMA user_version = 2023"));
+    restartOn(QDate(2024, 6, 22));
+    EXPECT_EQ(number(ann, "Youth_School_Grade"), 9);
+    EXPECT_EQ(heldRaise(), 2024);
+
+    // A file of an earlier version records none: the settings' day of the last raise stands for
+    // it, so the year raised before is not raised again, and the file keeps it from then on.
+    m_db.exec(QStringLiteral("PRAGMA user_version = 0"));
+    restartOn(QDate(2024, 6, 23));
+    EXPECT_EQ(number(ann, "Youth_School_Grade"), 9);
+    EXPECT_EQ(heldRaise(), 2024);
 }
 
 TEST_F(StartPageTest, VisitorsBecomeMembersAfterEnoughMeetingsInEightWeeks)
@@ -415,6 +461,7 @@ TEST_F(StartPageTest, NoRuleGoesByASettingThatCouldNotBeRead)
         SCOPED_TRACE(c.name);
         for (const char* table : {"Attendance", "Weeks", "Youth"})
             m_db.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        m_db.exec(QStringLiteral("PRAGMA user_version = 0"));
         testenv::settings() = testing_support::MemorySettingsStore();
         store("GroupInfo", "GroupName", QStringLiteral("Harbor Youth"));
         store("Members", "LastAutoGradSchoolDate", QStringLiteral("2023-06-14"));
@@ -635,6 +682,7 @@ TEST_F(StartPageTest, AnotherProgramReadingTheFilePutsTheRulesOffToTheNextStartW
     EXPECT_EQ(m_db.count("Youth", "Youth_Status = 3 OR Youth_School_Grade <> 5"), 0);
     EXPECT_EQ(testenv::settings().read("Members", "LastAutoGradSchoolDate"),
               QStringLiteral("2023-06-14"));
+    EXPECT_EQ(heldRaise(), 0);
     EXPECT_EQ(reminders(), QStringList{});
     // Not tried again in this run.
     visitStart();
@@ -644,13 +692,28 @@ TEST_F(StartPageTest, AnotherProgramReadingTheFilePutsTheRulesOffToTheNextStartW
     restartOn(ui::today());
     EXPECT_EQ(testenv::messages().shown().size(), 1u);
     EXPECT_EQ(m_db.count("Youth", "Youth_Status = 3 AND Youth_School_Grade = 6"), 2000);
+    EXPECT_EQ(heldRaise(), 2024);
 }
 
-TEST_F(StartPageTest, AYearlyRaiseThatCannotBeRecordedIsUndoneAlone)
+TEST_F(StartPageTest, ADataFileThatCannotBeWrittenIsReadAsItIs)
 {
-    // Recording the day of the raise fails: raising the grades now would raise them again at
-    // the next run, so the raise is undone; the other rules' changes stand, and the user is
-    // told once in the run.
+    // Nothing for the rules to change: the file is read, nothing is said, nothing recorded.
+    store("GroupInfo", "GroupName", QStringLiteral("Harbor Youth"));
+    store("Members", "LastAutoGradSchoolDate", QStringLiteral("2023-06-20"));
+    const int ann = person("Ann", "Adams", 1, {{"Youth_School_Grade", 7}});
+    testing_support::ReadOnlyDataFiles readOnly;
+    start();
+    EXPECT_TRUE(testenv::messages().shown().empty())
+        << testenv::messages().last().text.toStdString();
+    EXPECT_EQ(counts().value(1), QStringLiteral("Active: 1"));
+    EXPECT_EQ(number(ann, "Youth_School_Grade"), 7);
+    EXPECT_EQ(heldRaise(), 0);
+}
+
+TEST_F(StartPageTest, AYearlyRaiseStandsWhenItsDayCannotBeStoredInTheSettings)
+{
+    // The data file records the raise with the grades; the settings' day of it, written after,
+    // cannot be stored. The raise stands, and is not made again at the next start.
     testenv::clock().setToday(QDate(2024, 6, 20));
     store("Members", "LastAutoGradSchoolDate", QStringLiteral("2023-06-14"));
     const int ann = person("Ann", "Adams", 1,
@@ -658,23 +721,19 @@ TEST_F(StartPageTest, AYearlyRaiseThatCannotBeRecordedIsUndoneAlone)
     testenv::settings().failWrites = true;
 
     start();
-    ASSERT_EQ(testenv::messages().shown().size(), 1u);
-    EXPECT_EQ(testenv::messages().last().kind, ui::MessageKind::Critical);
-    EXPECT_TRUE(testenv::messages().last().text.startsWith("The school year is over, but"));
+    EXPECT_TRUE(testenv::messages().shown().empty());
     EXPECT_TRUE(main().EvalsDone());
-    EXPECT_EQ(number(ann, "Youth_School_Grade"), 7);
+    EXPECT_EQ(number(ann, "Youth_School_Grade"), 8);
     EXPECT_EQ(number(ann, "Youth_Status"), 3);
-    EXPECT_EQ(reminders(),
-              (QStringList{kCustomize, "These people have become inactive: Ann Adams"}));
-    EXPECT_TRUE(items("List_MIA").isEmpty());
-
-    visitStart();
-    EXPECT_EQ(testenv::messages().shown().size(), 1u);
+    EXPECT_EQ(reminders(), (QStringList{kCustomize,
+                                        "The school year is over! All grade levels have been "
+                                        "increased by one for you.",
+                                        "These people have become inactive: Ann Adams"}));
 
     testenv::settings().failWrites = false;
     restartOn(QDate(2024, 6, 21));
     EXPECT_EQ(number(ann, "Youth_School_Grade"), 8);
-    EXPECT_EQ(testenv::messages().shown().size(), 1u);
+    EXPECT_TRUE(testenv::messages().shown().empty());
 }
 
 TEST_F(StartPageTest, CountsByStatusWithUnassignedOnlyWhenThereAreAny)

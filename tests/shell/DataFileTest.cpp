@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <functional>
+
 namespace {
 
 QString file(const char* name)
@@ -82,6 +84,35 @@ void truncateDataFile(qint64 keep)
     QFile f(file("CorvessaData.mdb"));
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     ASSERT_TRUE(f.resize(keep < 0 ? f.size() / 2 : keep));
+}
+
+// One byte of a key of the index changed in the data file (the first byte of `text` where it
+// first stands in a leaf page of the index), as a bad disk or a stray write leaves it: every page
+// stays well formed, so that the quick check still passes.
+void damageIndexKey(const char* index, const QByteArray& text)
+{
+    const QString path = file("CorvessaData.mdb");
+    const qint64 pageSize = rowsIn(path, "PRAGMA page_size").value(0).toLongLong();
+    const QByteArray leaves =
+        QByteArray("SELECT pageno FROM dbstat WHERE pagetype = 'leaf' AND name = '") + index +
+        "' ORDER BY pageno";
+    const QStringList pages = rowsIn(path, leaves.constData());
+    ASSERT_GT(pageSize, 0);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const QByteArray bytes = f.readAll();
+    for (const QString& page : pages) {
+        const qint64 start = (page.toLongLong() - 1) * pageSize;
+        const qint64 at = bytes.indexOf(text, start);
+        if (at < 0 || at + text.size() > start + pageSize)
+            continue;
+        ASSERT_TRUE(f.seek(at));
+        ASSERT_EQ(f.write(text.at(0) == 'W' ? "X" : "W", 1), 1);
+        f.close();
+        ASSERT_EQ(rowsIn(path, "PRAGMA quick_check"), QStringList{"ok"});
+        return;
+    }
+    FAIL() << "no key " << text.constData() << " in " << index;
 }
 
 // File > Backup fails: one critical message, the fixed words followed by `cause`.
@@ -213,13 +244,20 @@ TEST(Backup, ADamagedDataFileNeverReplacesTheGoodBackup)
         QStringLiteral(", is kept as it was. Copy that backup somewhere safe "
                        "before you go on.");
 
-    for (const qint64 keep : {qint64(-1), qint64(100), qint64(0)}) { // half, the header, nothing
-        truncateDataFile(keep);
+    const std::pair<const char*, std::function<void()>> damages[] = {
+        {"a key of the name index", [] { damageIndexKey("Youth_ByName", "Good"); }},
+        {"cut to half", [] { truncateDataFile(-1); }},
+        {"cut to its header", [] { truncateDataFile(100); }},
+        {"cut to nothing", [] { truncateDataFile(0); }},
+    };
+    for (const auto& [what, damage] : damages) {
+        SCOPED_TRACE(what);
+        damage();
         BackupResult result = BackupResult::Saved;
-        EXPECT_EQ(BackupDataFile(&result), QString()) << keep;
-        EXPECT_EQ(result, BackupResult::DataFileDamaged) << keep;
-        EXPECT_EQ(readFile(file("CorvessaData.OLD.bak")), good) << keep;
-        EXPECT_EQ(lastBackupSetting(), QStringLiteral("2024-05-15")) << keep;
+        EXPECT_EQ(BackupDataFile(&result), QString());
+        EXPECT_EQ(result, BackupResult::DataFileDamaged);
+        EXPECT_EQ(readFile(file("CorvessaData.OLD.bak")), good);
+        EXPECT_EQ(lastBackupSetting(), QStringLiteral("2024-05-15"));
     }
     // Nor does a sound database of another program, also one with a table of the people's
     // table's name; the menu and the exit below meet it.
@@ -312,6 +350,13 @@ TEST(Backup, WeeklyRuleAtExit)
                               QStringLiteral("garbled"));
     AutomaticBackupAtExit();
     EXPECT_TRUE(QFileInfo::exists(backup));
+
+    // A date after today (stored while the clock ran ahead) is due as well.
+    QFile::remove(backup);
+    settings().setLastAutoBackup(data::jetdate::fromDate(QDate(2031, 3, 1)));
+    AutomaticBackupAtExit();
+    EXPECT_TRUE(QFileInfo::exists(backup));
+    EXPECT_EQ(settings().LastAutoBackup(), daysAgo(0));
 }
 
 TEST(Backup, FirstExitEverIsDue)

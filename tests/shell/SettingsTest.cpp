@@ -81,9 +81,11 @@ TEST(Settings, BooleansReadWordsAndNumbersStrictly)
     EXPECT_TRUE(s.AutoBackup());
     EXPECT_EQ(testenv::messages().texts(),
               QStringList({"The stored setting RemindGrad holds \"Yes\", which is not True or "
-                           "False.\n\nThe default, True, is used in its place.",
+                           "False.\n\nThe default, True, is used in its place. To mend it, "
+                           "click OK in Tools > Options: that stores valid values.",
                            "The stored setting RemindBackup holds \"\", which is not True or "
-                           "False.\n\nThe default, True, is used in its place."}));
+                           "False.\n\nThe default, True, is used in its place. To mend it, "
+                           "click OK in Tools > Options: that stores valid values."}));
     EXPECT_EQ(testenv::messages().last().kind, ui::MessageKind::Critical);
 
     s.setAutoGradVisitor(false);
@@ -150,6 +152,8 @@ TEST(Settings, DatesReadBackUnderAnyLocale)
     ASSERT_EQ(testenv::messages().shown().size(), 1u);
     EXPECT_TRUE(testenv::messages().last().text.startsWith(
         "The stored setting LastBackupDate holds \"soon\", which is not a date."));
+    EXPECT_TRUE(testenv::messages().last().text.endsWith(
+        " To mend it, back up the data (File > Backup Data): that stores a valid date."));
 
     s.setLastAutoGradSchoolDate(day(2024, 6, 15));
     EXPECT_EQ(s.LastAutoGradSchoolDate(), day(2024, 6, 15));

@@ -148,6 +148,8 @@ TEST_F(UpgradeTest, CarriesEveryRowAndKeyIntoTheNewLayout)
     QStringList before;
     {
         RawDb old(file(kData));
+        // What the file records in its header (the school year of its last grade raise).
+        old.exec("PRAGMA user_version = 2023");
         before = dump(old);
     }
     makeTemplate();
@@ -158,6 +160,8 @@ TEST_F(UpgradeTest, CarriesEveryRowAndKeyIntoTheNewLayout)
     EXPECT_TRUE(exists(kBackup));
     RawDb upgraded(file(kData));
     EXPECT_EQ(dump(upgraded), before);
+    EXPECT_EQ(upgraded.scalar("PRAGMA user_version"), 2023);
+    EXPECT_EQ(RawDb(file(kBackup)).scalar("PRAGMA user_version"), 2023);
     // The template's indexes, in order with the rows.
     EXPECT_EQ(upgraded.column("SELECT name FROM sqlite_master WHERE type = 'index' ORDER BY 1"),
               (QStringList{"Attendance_ByMeeting", "Attendance_ByPerson", "Weeks_ByDate",

@@ -1,4 +1,6 @@
+#include "platform/ui/FileWrites.h"
 #include "platform/ui/RealServices.h"
+#include "tests/support/Doubles.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,10 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <functional>
+
 TEST(QSettingsStore, MatchesSectionsAndKeysWithoutRegardToCase)
 {
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("Corvessa.ini"));
+    // The folder of a user's first setting is made with it.
+    const QString file = dir.filePath(QStringLiteral("Corvessa/Corvessa.ini"));
     ui::QSettingsStore store(file);
 
     EXPECT_FALSE(store.read(QStringLiteral("Members"), QStringLiteral("AutoGradSchool")));
@@ -67,25 +74,95 @@ TEST(QSettingsStore, ReportsAWriteThatCannotBeStoredAndAFileThatCannotBeRead)
     for (const QString& file : {folder, damaged}) {
         SCOPED_TRACE(file.toStdString());
         ui::QSettingsStore unreadable(file);
-        try {
-            unreadable.read(QStringLiteral("Members"), QStringLiteral("AutoGradVisitor"));
-            ADD_FAILURE() << "read as if it were a settings file";
-        } catch (const ui::SettingsStoreError& e) {
-            EXPECT_TRUE(QString::fromStdString(e.what()).startsWith(
-                QStringLiteral("The settings file %1 cannot be read: it ").arg(file)))
-                << e.what();
-        }
+        const auto toldUnreadable = [&](const std::function<void()>& use) {
+            try {
+                use();
+                ADD_FAILURE() << "used as if it were a settings file";
+            } catch (const ui::SettingsStoreError& e) {
+                EXPECT_TRUE(QString::fromStdString(e.what()).startsWith(
+                    QStringLiteral("The settings file %1 cannot be read: it ").arg(file)))
+                    << e.what();
+            }
+        };
+        toldUnreadable(
+            [&] { unreadable.read(QStringLiteral("Members"), QStringLiteral("AutoGradVisitor")); });
         EXPECT_EQ(unreadable.value(QStringLiteral("Members"), QStringLiteral("AutoGradVisitor"),
                                    QStringLiteral("1")),
                   QStringLiteral("1"));
-        EXPECT_THROW(unreadable.write(QStringLiteral("Members"), QStringLiteral("AutoGradVisitor"),
-                                      QStringLiteral("True")),
-                     ui::SettingsStoreError);
+        toldUnreadable([&] {
+            unreadable.write(QStringLiteral("Members"), QStringLiteral("AutoGradVisitor"),
+                             QStringLiteral("True"));
+        });
     }
     EXPECT_TRUE(QFileInfo(folder).isDir());
     QFile f(damaged);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("[Members\nAutoGradVisitor=False\n"));
+}
+
+TEST(QSettingsStore, AFileThatCannotBeWrittenIsToldSoAndKeepsBeingRead)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Corvessa.ini"));
+    ui::QSettingsStore store(file);
+    const QString section = QStringLiteral("GroupInfo");
+    const QString key = QStringLiteral("GroupName");
+    store.write(section, key, QStringLiteral("Harbor Youth"));
+    const auto contents = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray stored = contents();
+
+    const auto refused = [&](const QString& reason) {
+        try {
+            store.write(section, key, QStringLiteral("Other Youth"));
+            ADD_FAILURE() << "stored";
+        } catch (const ui::SettingsStoreError& e) {
+            EXPECT_EQ(e.what(),
+                      QStringLiteral("The setting GroupInfo\\GroupName could not be stored: the "
+                                     "settings file %1 is not writable (%2). The settings it "
+                                     "holds are still used.")
+                          .arg(QDir::toNativeSeparators(file), reason)
+                          .toStdString());
+        }
+        // What the file holds goes on being read; the file is as it was.
+        EXPECT_EQ(store.read(section, key), QStringLiteral("Harbor Youth"));
+        EXPECT_EQ(contents(), stored);
+    };
+    {
+        testing_support::ReadOnlyFolders readOnly;
+        refused(testing_support::ReadOnlyFolders::reason());
+    }
+    {
+        testing_support::FullDisk full;
+        refused(testing_support::FullDisk::reason());
+    }
+    // A read-only file, where the system keeps the user from writing it (it lets root).
+    const QFileDevice::Permissions readWrite = QFile::permissions(file);
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    if (!QFileInfo(file).isWritable())
+        refused(QString::fromLocal8Bit(std::strerror(EACCES)));
+    QFile::setPermissions(file, readWrite);
+
+    // Once the file can be written, each change reads back at once: one of the same length too,
+    // on a file system whose clock does not move between two writes.
+    class TimeStandsStill final : public ui::FileWrites {
+        qint64 write(QFileDevice& file, const char* data, qint64 size, QString& reason) override
+        {
+            const qint64 written = FileWrites::write(file, data, size, reason);
+            file.setFileTime(QDateTime(QDate(2024, 5, 15), QTime(10, 30)),
+                             QFileDevice::FileModificationTime);
+            return written;
+        }
+        ui::FileWritesOverride m_override{*this};
+    } stillTime;
+    for (const char* weeks : {"4", "6", "5", "7"}) {
+        store.write(QStringLiteral("Members"), QStringLiteral("WeeksToMIA"),
+                    QString::fromLatin1(weeks));
+        EXPECT_EQ(store.read(QStringLiteral("Members"), QStringLiteral("WeeksToMIA")),
+                  QString::fromLatin1(weeks));
+    }
 }
 
 TEST(PipeFilter, BecomesQtFilter)

@@ -142,11 +142,22 @@ TEST(Connection, AnotherProgramsLocksAreWaitedForWithinOneBudgetAndOurOwnNeverAr
     release.join();
     EXPECT_EQ(db.count("Attendance"), 1);
 
+    // Each statement outside a transaction is an operation of its own: one that meets the lock
+    // after another used its whole budget up waits as long again.
+    constexpr int kBudget = 400;
+    data::setBusyTimeout(kBudget);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    for (int operation = 1; operation <= 2; ++operation) {
+        QElapsedTimer waited;
+        waited.start();
+        EXPECT_THROW(conn.Execute(insert), data::DataError);
+        EXPECT_GE(waited.elapsed(), kBudget - 2) << "operation " << operation;
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+
     // Another program reading while a transaction's changes outgrow the page cache: every
     // spill asks for the file anew, but all the asking shares one budget. Then the commit
     // fails as in use and nothing of the transaction is stored.
-    constexpr int kBudget = 400;
-    data::setBusyTimeout(kBudget);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN; SELECT count(*) FROM Youth;", nullptr, nullptr, nullptr),
               SQLITE_OK);
     QElapsedTimer waited;

@@ -17,13 +17,15 @@ class RowStreamTest : public ::testing::Test {
 protected:
     void open() { m_conn.Open(m_db.connectionString()); }
 
-    // The indexes the file declares, as the connection sees them (inside its transaction too).
+    // The indexes of the file with their declarations, as the connection sees them (inside its
+    // transaction too).
     QStringList indexes()
     {
         QStringList out;
         sqlite3_stmt* stmt = nullptr;
         sqlite3_prepare_v2(m_conn.session()->db(),
-                           "SELECT name || ': ' || sql FROM sqlite_master WHERE type = 'index' "
+                           "SELECT name || ': ' || ifnull(sql, '') FROM sqlite_master "
+                           "WHERE type = 'index' "
                            "ORDER BY name",
                            -1, &stmt, nullptr);
         while (sqlite3_step(stmt) == SQLITE_ROW)
@@ -146,9 +148,12 @@ TEST_F(RowStreamTest, IndexesAreSetAsideOnlyInATransactionAndComeBackAsDeclared)
     }
     EXPECT_EQ(indexes(), declared);
 
+    // The index of a table's own constraint stays, as it must.
+    m_db.exec("CREATE TABLE Teams (Team_Name TEXT UNIQUE)");
     m_db.exec("CREATE UNIQUE INDEX Weeks_OnePerDay ON Weeks (Wk_Date)");
     data::Transaction tx(m_conn);
     data::IndexesSetAside aside(m_conn);
+    EXPECT_EQ(indexes(), QStringList{"sqlite_autoindex_Teams_1: "});
     data::RowWriter weeks(m_conn, "Weeks", {"Wk_Date"});
     weeks.add({day(2024, 3, 3)});
     weeks.add({day(2024, 3, 3)});

@@ -24,9 +24,10 @@ install_missing_packages() {
     fi
 }
 
+# configure_and_build [CMAKE-OPTION...]: the options are used when the folder is configured.
 configure_and_build() {
     if [ ! -f "$BUILD_DIR/build.ninja" ]; then
-        cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+        cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
     fi
     cmake --build "$BUILD_DIR" --parallel "$(nproc)"
 }

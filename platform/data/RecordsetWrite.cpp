@@ -13,6 +13,8 @@
 
 #include <sqlite3.h>
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -512,11 +514,13 @@ void RowWriter::add(const std::vector<Variant>& values)
             QStringLiteral("%1 values for %2 fields.").arg(values.size()).arg(s.columns.size()),
             s.sql);
     sqlite3_stmt* stmt = s.statement->get();
+    // Reset however the row ends: a statement left failed takes no new values, and its next
+    // run would add the refused row's values again.
+    const auto reset = qScopeGuard([stmt] { sqlite3_reset(stmt); });
     for (std::size_t k = 0; k < values.size(); ++k)
         bindValue(stmt, static_cast<int>(k + 1), normalizeForColumn(values[k], *s.columns[k]));
     if (sqlite3_step(stmt) != SQLITE_DONE)
         s.session->fail(s.sql, s.sql);
-    sqlite3_reset(stmt);
 }
 
 IndexesSetAside::IndexesSetAside(Connection& connection) : m_connection(connection)

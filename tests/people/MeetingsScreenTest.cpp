@@ -7,6 +7,7 @@
 #include <QClipboard>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 using namespace meetings_text;
@@ -167,7 +168,8 @@ TEST_F(MeetingsScreen, BrowsesByButtonsAndKeysWithTheEndMessages)
             s.setFocus();
             QTest::keyClick(&s, step.key, step.modifiers);
         }
-        SCOPED_TRACE(step.button ? step.button : QTest::toString(step.key));
+        const std::unique_ptr<char[]> keyName(step.button ? nullptr : QTest::toString(step.key));
+        SCOPED_TRACE(step.button ? step.button : keyName.get());
         EXPECT_EQ(at(), step.date);
         if (step.message) {
             ASSERT_EQ(testenv::messages().shown().size(), 1u);

@@ -30,8 +30,11 @@ FilterChoices cleared(std::initializer_list<FilterIndex> shown)
     c.lists[fiSchoolType].text.clear();
     c.lists[fiInclude] = {0, 1, QStringLiteral("Active Only"), false};
     c.lists[fiYear] = {0, 0, QStringLiteral("2024"), false};
-    for (FilterIndex i : shown)
-        c.lists[i].shown = true;
+    for (FilterIndex i : shown) {
+        // The date box has no list: its text counts whether it is shown or not.
+        if (i != fiStartDate)
+            c.lists.at(i).shown = true;
+    }
     return c;
 }
 

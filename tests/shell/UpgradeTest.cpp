@@ -31,6 +31,10 @@ QString file(const QString& name)
 const QString kData = QStringLiteral("CorvessaData.mdb");
 const QString kTemplate = QStringLiteral("CorvessaDataX.mdb");
 const QString kBackup = QStringLiteral("CorvessaData.OLD.bak");
+const QString kUpgradeFailed =
+    QStringLiteral("A problem occured while updating certain settings. As a precaution, a backup "
+                   "of your data was saved with a '.OLD.bak' extension. If you encounter problems "
+                   "with using the program, contact Corvessa technical support.");
 
 // Plain SQLite access to a file, for building old data files and reading results.
 class RawDb {
@@ -249,11 +253,7 @@ TEST_F(UpgradeTest, AFailedCopyIsToldAndKeepsBothFiles)
         ASSERT_EQ(testenv::messages().shown().size(), 1u);
         EXPECT_EQ(testenv::messages().last().kind, ui::MessageKind::Information);
         EXPECT_EQ(testenv::messages().last().title, QStringLiteral("Corvessa"));
-        EXPECT_EQ(testenv::messages().last().text,
-                  QStringLiteral("A problem occured while updating certain settings. As a "
-                                 "precaution, a backup of your data was saved with a '.OLD.bak' "
-                                 "extension. If you encounter problems with using the program, "
-                                 "contact Corvessa technical support."));
+        EXPECT_EQ(testenv::messages().last().text, kUpgradeFailed);
         EXPECT_EQ(readAll(file(kData)), oldBytes);
         EXPECT_TRUE(exists(kTemplate));
         EXPECT_TRUE(exists(kBackup));
@@ -305,6 +305,65 @@ TEST_F(UpgradeTest, ATableThatCannotBeReadFailsTheUpgrade)
     EXPECT_TRUE(exists(kTemplate));
     RawDb still(file(kData));
     EXPECT_EQ(still.scalar("SELECT COUNT(*) FROM Youth"), 2);
+}
+
+namespace {
+
+// The plain file operations, but the data file goes bad once it has been backed up: one page of
+// the people's table, in the middle of it, can no longer be read.
+class DataFileFailsAfterBackup : public UpgradeFiles {
+public:
+    bool copy(const QString& from, const QString& to) override
+    {
+        spoilPeople(file(kData));
+        return UpgradeFiles::copy(from, to);
+    }
+
+    static void spoilPeople(const QString& path)
+    {
+        qint64 page = 0;
+        qint64 pageSize = 0;
+        {
+            RawDb db(path);
+            const QStringList leaves =
+                db.column("SELECT pageno FROM dbstat WHERE name = 'Youth' AND pagetype = 'leaf' "
+                          "ORDER BY path");
+            ASSERT_GT(leaves.size(), 4);
+            page = leaves[leaves.size() / 2].toLongLong();
+            pageSize = db.scalar("PRAGMA page_size");
+        }
+        QFile data(path);
+        ASSERT_TRUE(data.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(data.seek((page - 1) * pageSize));
+        ASSERT_EQ(data.write(QByteArray(pageSize, '\0')), pageSize);
+    }
+};
+
+} // namespace
+
+// A read error while the old rows are carried over (the disk fails after the backup) fails the
+// upgrade: the rows read before it are no complete table.
+TEST_F(UpgradeTest, AReadErrorPartWayFailsTheUpgrade)
+{
+    makeOldData();
+    {
+        RawDb old(file(kData));
+        old.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+                 "INSERT INTO Youth (Youth_FName, Youth_Comments) SELECT 'P' || i, "
+                 "hex(randomblob(100)) FROM n");
+    }
+    makeTemplate();
+    const QByteArray pristine = readAll(file(kTemplate));
+    DataFileFailsAfterBackup files;
+    UpgradeDataFile(files);
+    ASSERT_EQ(testenv::messages().shown().size(), 1u);
+    EXPECT_EQ(testenv::messages().last().text, kUpgradeFailed);
+    RawDb backup(file(kBackup));
+    EXPECT_EQ(backup.column("PRAGMA integrity_check"), QStringList{"ok"});
+    EXPECT_EQ(backup.scalar("SELECT COUNT(*) FROM Youth"), 502);
+    EXPECT_EQ(readAll(file(kTemplate)), pristine);
+    EXPECT_EQ(QDir(testenv::programFolder()).entryList(QDir::Files),
+              (QStringList{kData, kBackup, kTemplate}));
 }
 
 TEST_F(UpgradeTest, NoUpgradeWithoutABackup)
@@ -465,17 +524,23 @@ TEST_F(UpgradeTest, CopyingIntoATableThatHoldsRowsFails)
     from.Close();
     to.Close();
 
-    // The upgrade's copy keeps the rule: both files stay as they were.
-    ASSERT_TRUE(QFile::remove(file(kTemplate)));
-    makeTemplate();
-    RawDb(file(kTemplate)).exec("INSERT INTO Weeks (Wk_ID, Wk_Date) VALUES (100, 45000)");
-    const QByteArray old = readAll(file(kData));
-    const QByteArray held = readAll(file(kTemplate));
-    UpgradeDataFile();
-    ASSERT_EQ(testenv::messages().shown().size(), 1u);
-    EXPECT_EQ(testenv::messages().last().kind, ui::MessageKind::Information);
-    EXPECT_EQ(readAll(file(kData)), old);
-    EXPECT_EQ(readAll(file(kTemplate)), held);
+    // The upgrade's copy keeps the rule: both files stay as they were, also when the template's
+    // row has the key of a row of the data file (which then cannot be added: the counts agree).
+    for (const int key : {100, 5}) {
+        testenv::messages().clear();
+        ASSERT_TRUE(QFile::remove(file(kTemplate)));
+        makeTemplate();
+        RawDb(file(kTemplate))
+            .exec(QStringLiteral("INSERT INTO Weeks (Wk_ID, Wk_Date) VALUES (%1, 45000)").arg(key));
+        const QByteArray old = readAll(file(kData));
+        const QByteArray held = readAll(file(kTemplate));
+        UpgradeDataFile();
+        ASSERT_EQ(testenv::messages().shown().size(), 1u) << key;
+        EXPECT_EQ(testenv::messages().last().kind, ui::MessageKind::Information);
+        EXPECT_EQ(testenv::messages().last().text, kUpgradeFailed);
+        EXPECT_EQ(readAll(file(kData)), old) << key;
+        EXPECT_EQ(readAll(file(kTemplate)), held) << key;
+    }
 }
 
 TEST_F(UpgradeTest, LeavesNoStaleJournalAndCopiesLargeTables)

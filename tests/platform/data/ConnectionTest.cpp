@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include <functional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -142,11 +143,27 @@ TEST(Connection, AnotherProgramsLocksAreWaitedForWithinOneBudgetAndOurOwnNeverAr
     release.join();
     EXPECT_EQ(db.count("Attendance"), 1);
 
+    // Each statement outside a transaction, and each transaction, is an operation of its own:
+    // one that meets the lock after another used its whole budget up waits as long again.
+    constexpr int kBudget = 400;
+    data::setBusyTimeout(kBudget);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const std::function<void()> operations[] = {
+        [&] { conn.Execute(insert); },
+        [&] { conn.Execute(insert); },
+        [&] { data::Transaction tx(conn); },
+    };
+    for (const auto& operation : operations) {
+        QElapsedTimer waited;
+        waited.start();
+        EXPECT_THROW(operation(), data::DataError);
+        EXPECT_GE(waited.elapsed(), kBudget - 2) << "operation " << &operation - operations;
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+
     // Another program reading while a transaction's changes outgrow the page cache: every
     // spill asks for the file anew, but all the asking shares one budget. Then the commit
     // fails as in use and nothing of the transaction is stored.
-    constexpr int kBudget = 400;
-    data::setBusyTimeout(kBudget);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN; SELECT count(*) FROM Youth;", nullptr, nullptr, nullptr),
               SQLITE_OK);
     QElapsedTimer waited;

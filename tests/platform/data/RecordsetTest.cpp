@@ -123,7 +123,9 @@ TEST_F(RecordsetTest, AddNewThenUpdateReadsBackTheNewIdAndDefaults)
     EXPECT_EQ(rs.RecordCount(), 4);       // the pending row is not counted
     rs["Youth_FName"] = "Eve";
     rs["Youth_LName"] = "Evans";
+    EXPECT_TRUE(rs["Youth_FName"].OriginalValue().isNull()); // nothing stored yet
     rs.Update();
+    EXPECT_EQ(rs["Youth_FName"].OriginalValue(), Variant("Eve"));
     EXPECT_EQ(rs.EditMode(), data::adEditNone);
     EXPECT_EQ(number(rs["Youth_ID"]), 5);
     EXPECT_EQ(rs["YouthName"].Value(), Variant("Evans, Eve"));
@@ -179,6 +181,7 @@ TEST_F(RecordsetTest, CancelUpdateUndoesAnEditOrAnAddedRow)
     openMembers(rs);
     rs.MoveNext();
     rs["Youth_FName"] = "Robert";
+    EXPECT_EQ(rs["Youth_FName"].OriginalValue(), Variant("Bob"));
     rs.CancelUpdate();
     EXPECT_EQ(name(rs), "Bob");
     rs.AddNew();

@@ -6,7 +6,9 @@
 // photos; past the first thousand the photo files are hard links, to spare the disk).
 //
 // Nothing decoded is kept from one iteration to the next, as the program keeps nothing between
-// runs; the operating system's file cache is warm (the photos were just written).
+// runs; the operating system's file cache is warm (the photos were just written). Time is wall
+// time, CPU that of every thread: decoding the photos takes the CPU it takes, on as many cores
+// as are free.
 #include "bench/BenchSupport.h"
 #include "bench/SamplePhotos.h"
 #include "reports/Registration.h"
@@ -101,15 +103,23 @@ void BM_ToPdf(benchmark::State& state, const char* layoutName, bool photos)
 // left behind.
 BENCHMARK_CAPTURE(BM_ToPdf, MemberDirectory, "rptDirectory", false)
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
     ->Iterations(1);
 BENCHMARK_CAPTURE(BM_ToPdf, Birthdays, "rptBirthdays", false)
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
     ->Iterations(1);
 BENCHMARK_CAPTURE(BM_ToPdf, PhotoDirectoryWithoutPhotos, "rptPhotoDir", false)
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
     ->Iterations(1);
 BENCHMARK_CAPTURE(BM_ToPdf, PhotoDirectoryWithPhotos, "rptPhotoDir", true)
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
     ->Iterations(1);
 
 // The photo directory in the preview, paged through from the first page to the last as the
@@ -143,7 +153,11 @@ void BM_PhotoDirectoryPagedInPreview(benchmark::State& state)
     state.counters["peak_MB"] = peak;
     bench::failOnMessages(state, *g_messages);
 }
-BENCHMARK(BM_PhotoDirectoryPagedInPreview)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PhotoDirectoryPagedInPreview)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Iterations(1);
 
 } // namespace
 

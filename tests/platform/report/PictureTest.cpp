@@ -323,7 +323,7 @@ TEST(ReportPictures, APhotoChangedOrRemovedAfterThePagesWereMadePrintsAsItWasOrN
 {
     // A photo too large to keep a copy of, and a small one the run keeps whole.
     const QString large = writeGrainyPhoto(QStringLiteral("Photos/1.jpg"), {600, 450}, Qt::red);
-    const QString small = writePicture(QStringLiteral("Photos/2.png"), QSize(40, 30), "PNG");
+    const QString small = testenv::programFile(QStringLiteral("Photos/2.png"));
     QImage red(40, 30, QImage::Format_RGB32);
     red.fill(Qt::red);
     ASSERT_TRUE(red.save(small));

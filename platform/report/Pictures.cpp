@@ -1,6 +1,7 @@
 #include "platform/report/Pictures.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -314,7 +315,7 @@ public:
         return pictures;
     }
 
-    ~DecodedPictures() { m_pool.waitForDone(); }
+    ~DecodedPictures() { stop(); }
     DecodedPictures(const DecodedPictures&) = delete;
     DecodedPictures& operator=(const DecodedPictures&) = delete;
 
@@ -323,8 +324,13 @@ public:
     {
         std::shared_ptr<std::promise<QImage>> promise;
         const std::shared_future<QImage> pixels = claim(key, promise);
-        if (!promise)
-            return pixels.get();
+        if (!promise) {
+            try {
+                return pixels.get();
+            } catch (const std::future_error&) {
+                return {}; // dropped as the program ended
+            }
+        }
         return fulfil(key, *promise, attempt(decode));
     }
 
@@ -388,7 +394,30 @@ private:
         bool ready = false;
     };
 
-    DecodedPictures() { m_pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount())); }
+    DecodedPictures()
+    {
+        m_pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+        // When the program ends, decoding not yet begun is dropped and what is under way is
+        // finished while the picture readers are still there.
+        qAddPostRoutine([] { instance().stop(); });
+    }
+
+    void stop()
+    {
+        m_pool.clear();
+        m_pool.waitForDone();
+        // The slots of what was dropped are let go too: nothing will fill them.
+        const std::lock_guard lock(m_mutex);
+        for (auto age = m_ages.begin(); age != m_ages.end();) {
+            const auto slot = m_slots.find(*age);
+            if (slot->ready) {
+                ++age;
+            } else {
+                m_slots.erase(slot);
+                age = m_ages.erase(age);
+            }
+        }
+    }
 
     static QImage attempt(const Decode& decode)
     {

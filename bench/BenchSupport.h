@@ -96,6 +96,12 @@ SampleFolder& sampleFolder();
 std::shared_ptr<const report::Document> runToPdf(benchmark::State& state, report::Report& layout,
                                                  const QString& file);
 
+// The highest resident memory of this process since the last resetPeakMemory (or its start),
+// in megabytes (Linux), and the resident memory now.
+void resetPeakMemory();
+double peakMemoryMegabytes();
+double residentMemoryMegabytes();
+
 // Writes a photo-like JPEG of about 1 MB (1600 x 1200 pixels) and returns its size in bytes.
 qint64 writePhoto(const QString& file);
 

@@ -96,26 +96,6 @@ SampleGroup& sample()
     return group;
 }
 
-// The peak resident memory of this process since the last reset, in megabytes (Linux).
-void resetPeakMemory()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
-}
-
-double peakMemoryMegabytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return 0;
-}
-
 // Every person of the sample with a barcode: creating the layout (its query), running it into
 // pages and writing the PDF.
 template <class Layout> void runWithBarcodesToPdf(benchmark::State& state, const QString& pdf)
@@ -155,14 +135,14 @@ void BM_PhotoDirectoryOfLargePhotosRunAndExportPdf(benchmark::State& state)
     int pages = 0;
     double peak = 0;
     for (auto _ : state) {
-        resetPeakMemory();
+        bench::resetPeakMemory();
         program().ReportFilter = QStringLiteral("Youth_PhotoFile <> ''");
         rptPhotoDir layout;
         program().ReportFilter.clear();
         if (layout.RowCount() != kPhotoPeople)
             state.SkipWithError("not 300 people with photos");
         pages = bench::runToPdf(state, layout, file)->pageCount();
-        peak = std::max(peak, peakMemoryMegabytes());
+        peak = std::max(peak, bench::peakMemoryMegabytes());
     }
     state.counters["pages"] = pages;
     state.counters["peak_MB"] = peak;

@@ -4,12 +4,13 @@
 #include "platform/report/Pictures.h"
 #include "platform/ui/FileWrites.h"
 
-#include <QBuffer>
+#include <QHash>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QSet>
 
 #include <algorithm>
 
@@ -77,9 +78,50 @@ private:
     bool m_valid = false;
 };
 
+// Calls f with every picture a page shows.
+template <class F> void forEachPicture(const Page& page, F&& f)
+{
+    for (const PlacedSection& section : page.sections) {
+        for (const PageItem& item : section.items) {
+            if (const auto* image = std::get_if<ImageItem>(&item); image && image->picture)
+                f(image->picture);
+        }
+    }
+}
+
+// The pixels of one page's pictures, decoded (several files at a time) before the page is
+// painted and held until it is.
+class PagePictures {
+public:
+    PagePictures(const Page& page, double dotsPerInch)
+    {
+        std::vector<SharedPicture> files;
+        forEachPicture(page, [&](const SharedPicture& picture) {
+            if (picture->fromFile() && !m_pixels.contains(picture.get())) {
+                m_pixels.insert(picture.get(), QImage());
+                files.push_back(picture);
+            }
+        });
+        // All but the first are decoded on other threads while this one decodes the first.
+        for (std::size_t i = 1; i < files.size(); ++i)
+            prefetchPicture(files[i], dotsPerInch);
+        for (const SharedPicture& picture : files)
+            m_pixels[picture.get()] = pictureImage(*picture, dotsPerInch);
+    }
+
+    QImage pixels(const PictureData& picture) const
+    {
+        return picture.fromFile() ? m_pixels.value(&picture) : picture.image;
+    }
+
+private:
+    QHash<const PictureData*, QImage> m_pixels;
+};
+
 struct ItemPainter {
     QPainter& p;
     FontCache& fonts;
+    const PagePictures& pictures;
 
     void operator()(const TextItem& item) const
     {
@@ -149,7 +191,10 @@ struct ItemPainter {
 
     void operator()(const ImageItem& item) const
     {
-        if (!item.picture || item.picture->image.isNull() || item.rect.isEmpty())
+        if (!item.picture || item.rect.isEmpty())
+            return;
+        const QImage image = pictures.pixels(*item.picture);
+        if (image.isNull())
             return;
         p.save();
         p.setClipRect(item.rect, Qt::IntersectClip);
@@ -157,7 +202,7 @@ struct ItemPainter {
         // loss, so that bars and edges stay sharp; reduced photos are smoothed.
         p.setRenderHint(QPainter::SmoothPixmapTransform, item.smooth());
         p.setRenderHint(QPainter::LosslessImageRendering, !item.smooth());
-        p.drawImage(item.drawRect(), item.picture->image);
+        p.drawImage(item.drawRect(), image);
         p.restore();
     }
 
@@ -241,11 +286,17 @@ int Document::count(const QString& section) const
 
 void Document::paint(QPainter& painter, int pageIndex) const
 {
+    paintAt(painter, pageIndex, kPictureDotsPerInch);
+}
+
+void Document::paintAt(QPainter& painter, int pageIndex, double pictureDotsPerInch) const
+{
     if (pageIndex < 0 || pageIndex >= pageCount())
         return;
     const Page& page = m_pages[std::size_t(pageIndex)];
+    const PagePictures pictures(page, pictureDotsPerInch);
     FontCache fonts;
-    ItemPainter draw{painter, fonts};
+    ItemPainter draw{painter, fonts, pictures};
     painter.save();
     for (const PlacedSection& section : page.sections) {
         if (section.clipped) {
@@ -281,8 +332,41 @@ QImage Document::renderPage(int pageIndex, double dotsPerInch) const
     QPainter painter(&image);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     painter.scale(scale, scale);
-    paint(painter, pageIndex);
+    paintAt(painter, pageIndex, dotsPerInch);
     return image;
+}
+
+void Document::prefetchPictures(int firstPage, double dotsPerInch) const
+{
+    // Never more than half the room of the decoded pictures, so that what is decoded ahead is
+    // still there when its page comes.
+    constexpr int kPagesAhead = 2;
+    qint64 bytes = 0;
+    const int end = std::min(pageCount(), std::max(firstPage, 0) + kPagesAhead);
+    for (int i = std::max(firstPage, 0); i < end; ++i) {
+        forEachPicture(m_pages[std::size_t(i)], [&](const SharedPicture& picture) {
+            if (!picture->fromFile())
+                return;
+            bytes += pictureBytesAt(*picture, dotsPerInch);
+            if (bytes <= kDecodedPictureBytes / 2)
+                prefetchPicture(picture, dotsPerInch);
+        });
+    }
+}
+
+qint64 Document::pictureBytes() const
+{
+    QSet<const PictureData*> seen;
+    qint64 bytes = 0;
+    for (const Page& page : m_pages) {
+        forEachPicture(page, [&](const SharedPicture& picture) {
+            if (!seen.contains(picture.get())) {
+                seen.insert(picture.get());
+                bytes += picture->heldBytes();
+            }
+        });
+    }
+    return bytes;
 }
 
 bool Document::exportPdf(const QString& fileName, QString* error) const
@@ -292,40 +376,46 @@ bool Document::exportPdf(const QString& fileName, QString* error) const
             *error = QStringLiteral("The report has no pages.");
         return false;
     }
-    // Made in memory and written whole, so that a file that cannot be written completely (a
-    // full disk) never replaces an earlier one.
-    QBuffer pdf;
-    pdf.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&pdf);
-        writer.setResolution(int(kTwipsPerInch));
-        writer.setCreator(QStringLiteral("Corvessa"));
-        writer.setTitle(m_caption);
-        writer.setPageLayout(pageLayout(m_pages.front()));
-        QPainter painter;
-        if (!painter.begin(&writer)) {
-            if (error)
-                *error = QStringLiteral("The PDF could not be made.");
-            return false;
-        }
-        for (int i = 0; i < pageCount(); ++i) {
-            if (i > 0) {
-                writer.setPageLayout(pageLayout(m_pages[std::size_t(i)]));
-                writer.newPage();
-            }
-            paint(painter, i);
-        }
-        if (!painter.end()) {
-            if (error)
-                *error = QStringLiteral("The PDF could not be made.");
-            return false;
-        }
-    }
+    // Written as it is made into a new file beside the target, which takes the target's place
+    // only when it is whole: the PDF is never held in memory, and one that cannot be written
+    // completely (a full disk) never replaces an earlier file.
+    const QString notMade = QStringLiteral("The PDF could not be made.");
     QString reason;
-    if (ui::writeWholeFile(fileName, pdf.data(), &reason))
+    const bool written = ui::streamWholeFile(
+        fileName,
+        [this, &notMade](QIODevice& out, QString& why) {
+            QPdfWriter writer(&out);
+            writer.setResolution(int(kTwipsPerInch));
+            writer.setCreator(QStringLiteral("Corvessa"));
+            writer.setTitle(m_caption);
+            writer.setPageLayout(pageLayout(m_pages.front()));
+            QPainter painter;
+            if (!painter.begin(&writer)) {
+                why = notMade;
+                return false;
+            }
+            for (int i = 0; i < pageCount(); ++i) {
+                if (i > 0) {
+                    writer.setPageLayout(pageLayout(m_pages[std::size_t(i)]));
+                    writer.newPage();
+                }
+                // The next pages' photos are decoded while this one is written.
+                prefetchPictures(i + 1, kPictureDotsPerInch);
+                paint(painter, i);
+            }
+            if (!painter.end()) {
+                why = notMade;
+                return false;
+            }
+            return true;
+        },
+        &reason);
+    if (written)
         return true;
     if (error)
-        *error = QStringLiteral("The file %1 cannot be written: %2").arg(fileName, reason);
+        *error = reason == notMade
+                     ? reason
+                     : QStringLiteral("The file %1 cannot be written: %2").arg(fileName, reason);
     return false;
 }
 
@@ -370,6 +460,8 @@ bool Document::print(QPrinter& printer, QString* error) const
         }
         painter.resetTransform();
         painter.scale(deviceScale(printer.logicalDpiX()), deviceScale(printer.logicalDpiY()));
+        if (number < to)
+            prefetchPictures(number, kPictureDotsPerInch);
         paint(painter, number - 1);
     }
     return painter.end();

@@ -87,10 +87,17 @@ public:
     // depends on the fonts installed.
     QString dump() const;
 
-    // Draws a page. The painter's units must be twips, with the paper's corner at 0, 0.
+    // Draws a page, its pictures at print resolution. The painter's units must be twips, with
+    // the paper's corner at 0, 0.
     void paint(QPainter& painter, int pageIndex) const;
-    // A page as a picture at the given resolution, on white.
+    // A page as a picture at the given resolution, on white; its pictures are decoded for it.
     QImage renderPage(int pageIndex, double dotsPerInch) const;
+    // Starts decoding, in the background, the pictures of the next page or two from firstPage
+    // (0-based) on, for an output of that resolution, so that paging on finds them ready.
+    void prefetchPictures(int firstPage, double dotsPerInch) const;
+    // The memory the pages' pictures hold themselves: pictures made in code and copies of small
+    // files. A picture file's pixels are decoded only while a page that shows it is painted.
+    qint64 pictureBytes() const;
     // Writes every page to a PDF file, each with its own paper and orientation.
     bool exportPdf(const QString& fileName, QString* error = nullptr) const;
     // Prints the pages in the printer's page range (all when none is set).
@@ -98,6 +105,7 @@ public:
 
 private:
     friend class Runner;
+    void paintAt(QPainter& painter, int pageIndex, double pictureDotsPerInch) const;
 
     QString m_caption;
     std::vector<Page> m_pages;

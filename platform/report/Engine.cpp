@@ -430,8 +430,9 @@ std::shared_ptr<const Document> Runner::run()
         runRows();
     }
     closePage();
-    // The picture files of every page, read at once: the pictures the pages hold are filled.
-    for (PictureFailure& failure : m_context.pictures.decodeFiles())
+    // The picture files whose failure is an error of the run, read at once; the others are
+    // decoded when their pages are painted.
+    for (PictureFailure& failure : m_context.pictures.checkFiles())
         m_doc->m_errors.push_back(
             {failure.requester.handler, failure.requester.page, std::move(failure.message)});
     call(QStringLiteral("ReportEnd"), [this] { m_layout.ReportEnd(); });

@@ -57,15 +57,16 @@ struct CheckItem : ItemBase {
     QColor foreColor = Qt::black;
 };
 
-// A picture, decoded at the size it prints at; pages that show the same picture share it.
+// A picture at the size it prints at; pages that show the same picture share it. A file's
+// pixels are decoded only when a page that shows it is painted.
 struct ImageItem : ItemBase {
     SharedPicture picture; // null: nothing is drawn
     QString source;        // the file's full path, or the name of a picture made in code
     PictureAlignment alignment = PictureAlignment::TopLeft;
     SizeMode sizeMode = SizeMode::Clip;
 
-    // The decoded pixels; null when there is nothing to draw.
-    QImage image() const { return picture ? picture->image : QImage(); }
+    // The pixels it prints with (decoded now for a file); null when there is nothing to draw.
+    QImage image() const { return picture ? pictureImage(*picture) : QImage(); }
     // Where the picture goes on the paper; it is cut off at rect.
     QRectF drawRect() const
     {

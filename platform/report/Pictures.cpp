@@ -1,6 +1,7 @@
 #include "platform/report/Pictures.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +12,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <future>
+#include <list>
+#include <mutex>
 #include <utility>
 
 namespace report {
@@ -20,8 +25,9 @@ namespace {
 constexpr double kMetersPerInch = 0.0254;
 constexpr double kDefaultDotsPerInch = 96;
 
-// A run keeps a copy of each picture file up to this size (bar code digits, icons), and of at
-// most this much in all, so that it opens them only once.
+// A run keeps a copy of each picture file up to this size (bar code digits, icons, photos made
+// small), and of at most this much in all: it opens them only once, and its pages print them
+// as they were read.
 constexpr qint64 kKeptFileBytes = 64 * 1024;
 constexpr qint64 kKeptRunBytes = 16 * 1024 * 1024;
 
@@ -108,6 +114,7 @@ PictureFileLook lookAt(const QString& file, bool mayKeep)
     if (!info.isFile())
         return fail(QStringLiteral("The picture \"%1\" does not exist.")
                         .arg(QDir::toNativeSeparators(file)));
+    look.stamp = FileStamp{info.size(), info.lastModified().toMSecsSinceEpoch()};
     if (mayKeep && info.size() <= kKeptFileBytes) {
         QFile whole(file);
         noteOpened(file);
@@ -122,10 +129,10 @@ PictureFileLook lookAt(const QString& file, bool mayKeep)
     return look;
 }
 
-// The pixels a printed size needs at the print resolution.
-QSize printPixels(QSizeF twips)
+// The pixels a printed size needs at a resolution (the print resolution unless given).
+QSize printPixels(QSizeF twips, double dotsPerInch = kPictureDotsPerInch)
 {
-    const double scale = kPictureDotsPerInch / kTwipsPerInch;
+    const double scale = dotsPerInch / kTwipsPerInch;
     return QSize(std::max(1, int(std::ceil(twips.width() * scale - 1e-6))),
                  std::max(1, int(std::ceil(twips.height() * scale - 1e-6))));
 }
@@ -179,12 +186,6 @@ Fit fitFor(QSize own, QSizeF box, SizeMode mode, PictureAlignment alignment)
     return fit;
 }
 
-// A decoded picture, or why there is none.
-struct Decoded {
-    PictureData picture;
-    QString error;
-};
-
 PictureData reduced(QImage image, QRectF drawRect)
 {
     PictureData placed;
@@ -202,8 +203,10 @@ PictureData reduced(QImage image, QRectF drawRect)
     return placed;
 }
 
-// A picture already in memory, fitted to its box.
-PictureData placeImage(const QImage& image, QSizeF box, SizeMode mode, PictureAlignment alignment)
+// A picture already in memory, fitted to its box; part is set to the pixels kept of it when
+// only some of them show.
+PictureData placeImage(const QImage& image, QSizeF box, SizeMode mode, PictureAlignment alignment,
+                       QRect* part = nullptr)
 {
     if (mode != SizeMode::Clip) {
         const Fit fit = fitFor(image.size(), box, mode, alignment);
@@ -233,45 +236,295 @@ PictureData placeImage(const QImage& image, QSizeF box, SizeMode mode, PictureAl
     const QRectF drawRect(whole.left() + pixels.left() / xScale,
                           whole.top() + pixels.top() / yScale, pixels.width() / xScale,
                           pixels.height() / yScale);
+    if (part)
+        *part = pixels;
     return reduced(image.copy(pixels), drawRect);
 }
 
-// Reads a file (or the run's copy of it) straight at the size it prints at. Safe on any thread.
-Decoded decodeFile(const QString& file, const QByteArray& bytes, QSizeF box, SizeMode mode,
-                   PictureAlignment alignment)
+// The pixels a picture is decoded to for an output of the given resolution.
+QSize pixelsAt(const PictureData& picture, double dotsPerInch)
 {
-    Decoded decoded;
-    FileReader reader(file, bytes);
-    const QSize own = reader.shownSize();
-    const bool turned = reader.turned();
-
-    QImage image;
-    if (mode == SizeMode::Clip || own.isEmpty()) {
-        // The resolution stored with the picture is known only once it is read.
-        image = reader->read();
-        if (!image.isNull()) {
-            decoded.picture = placeImage(image, box, mode, alignment);
-            return decoded;
-        }
-    } else {
-        const Fit fit = fitFor(own, box, mode, alignment);
-        if (!fit.keepOwnSize) {
-            // Decoded straight at the smaller size (JPEG files are never decoded whole).
-            reader->setScaledSize(turned ? fit.pixels.transposed() : fit.pixels);
-        }
-        image = reader->read();
-        if (!image.isNull()) {
-            decoded.picture.image = std::move(image);
-            decoded.picture.drawRect = fit.drawRect;
-            decoded.picture.smooth = !fit.keepOwnSize;
-            return decoded;
-        }
-    }
-    decoded.error = unreadable(file, reader->errorString());
-    return decoded;
+    if (picture.whole || !picture.smooth || dotsPerInch >= kPictureDotsPerInch)
+        return picture.pixels;
+    // Reduced pictures are decoded smaller still for a coarser output (the screen), never
+    // larger than they print.
+    const QSize room = printPixels(picture.drawRect.size(), std::max(dotsPerInch, 1.0));
+    return QSize(std::min(picture.pixels.width(), room.width()),
+                 std::min(picture.pixels.height(), room.height()));
 }
 
+// The name of a picture's pixels at a size among the decoded pictures: the same file as it was
+// then, decoded the same way to the same size, is the same picture for every document.
+QString decodedKey(const PictureData& picture, QSize pixels)
+{
+    QString key = picture.file;
+    key += QStringLiteral("\n%1:%2:%3x%4")
+               .arg(picture.stamp.size)
+               .arg(picture.stamp.changed)
+               .arg(pixels.width())
+               .arg(pixels.height());
+    if (picture.whole) {
+        key += QStringLiteral(":whole:%1,%2,%3x%4")
+                   .arg(picture.part.x())
+                   .arg(picture.part.y())
+                   .arg(picture.part.width())
+                   .arg(picture.part.height());
+    }
+    return key;
+}
+
+// Decodes a picture file (or the run's copy of it) at a size. Safe on any thread.
+QImage decodeAt(const PictureData& picture, QSize pixels, QString* error = nullptr)
+{
+    FileReader reader(picture.file, picture.bytes);
+    QImage image;
+    if (picture.whole) {
+        image = reader->read();
+        if (!image.isNull() && !picture.part.isNull())
+            image = image.copy(picture.part);
+        if (!image.isNull() && image.size() != pixels)
+            image = image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    } else {
+        // Decoded straight at the smaller size (JPEG files are never decoded whole).
+        if (pixels != reader.shownSize())
+            reader->setScaledSize(reader.turned() ? pixels.transposed() : pixels);
+        image = reader->read();
+    }
+    if (image.isNull() && error)
+        *error = unreadable(picture.file, reader->errorString());
+    return image;
+}
+
+// Whether the file is still the one the pages were made with. A small file kept whole is drawn
+// from its copy, as it was read.
+bool unchanged(const PictureData& picture)
+{
+    return !picture.bytes.isEmpty() || FileStamp::of(picture.file) == picture.stamp;
+}
+
+// The decoded pictures shared by every document: pictures recently drawn or about to be, up to
+// kDecodedPictureBytes, the least recently used let go first. A picture being decoded is
+// waited for rather than decoded twice.
+class DecodedPictures {
+public:
+    using Decode = std::function<QImage()>;
+
+    static DecodedPictures& instance()
+    {
+        static DecodedPictures pictures;
+        return pictures;
+    }
+
+    ~DecodedPictures() { stop(); }
+    DecodedPictures(const DecodedPictures&) = delete;
+    DecodedPictures& operator=(const DecodedPictures&) = delete;
+
+    // The pixels of key, decoded here unless they are held or being decoded.
+    QImage get(const QString& key, const Decode& decode)
+    {
+        std::shared_ptr<std::promise<QImage>> promise;
+        const std::shared_future<QImage> pixels = claim(key, promise);
+        if (!promise) {
+            try {
+                return pixels.get();
+            } catch (const std::future_error&) {
+                return {}; // dropped as the program ended
+            }
+        }
+        return fulfil(key, *promise, attempt(decode));
+    }
+
+    // Starts decoding key on another thread unless it is held or being decoded.
+    void start(const QString& key, Decode decode)
+    {
+        std::shared_ptr<std::promise<QImage>> promise;
+        claim(key, promise);
+        if (!promise)
+            return;
+        m_pool.start([this, key, promise, decode = std::move(decode)] {
+            fulfil(key, *promise, attempt(decode));
+        });
+    }
+
+    // Keeps pixels decoded elsewhere, unless key is held already.
+    void put(const QString& key, const QImage& image)
+    {
+        std::shared_ptr<std::promise<QImage>> promise;
+        claim(key, promise);
+        if (promise)
+            fulfil(key, *promise, image);
+    }
+
+    DecodedPictureUse use() const
+    {
+        const std::lock_guard lock(m_mutex);
+        DecodedPictureUse use;
+        for (const Slot& slot : m_slots) {
+            if (slot.ready)
+                ++use.pictures;
+        }
+        use.bytes = m_bytes;
+        return use;
+    }
+
+    void forget()
+    {
+        const std::lock_guard lock(m_mutex);
+        for (auto age = m_ages.begin(); age != m_ages.end();) {
+            const auto slot = m_slots.find(*age);
+            if (slot->ready) {
+                m_bytes -= slot->bytes;
+                m_slots.erase(slot);
+                age = m_ages.erase(age);
+            } else {
+                ++age;
+            }
+        }
+    }
+
+private:
+    // What a slot costs besides its pixels, so that pictures that could not be decoded (kept,
+    // so that they are not tried again for every page) count too.
+    static constexpr qint64 kSlotBytes = 256;
+
+    struct Slot {
+        std::shared_future<QImage> pixels;
+        std::list<QString>::iterator age;
+        qint64 bytes = 0;
+        bool ready = false;
+    };
+
+    DecodedPictures()
+    {
+        m_pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+        // When the program ends, decoding not yet begun is dropped and what is under way is
+        // finished while the picture readers are still there.
+        qAddPostRoutine([] { instance().stop(); });
+    }
+
+    void stop()
+    {
+        m_pool.clear();
+        m_pool.waitForDone();
+        // The slots of what was dropped are let go too: nothing will fill them.
+        const std::lock_guard lock(m_mutex);
+        for (auto age = m_ages.begin(); age != m_ages.end();) {
+            const auto slot = m_slots.find(*age);
+            if (slot->ready) {
+                ++age;
+            } else {
+                m_slots.erase(slot);
+                age = m_ages.erase(age);
+            }
+        }
+    }
+
+    static QImage attempt(const Decode& decode)
+    {
+        try {
+            return decode();
+        } catch (...) {
+            // A picture that cannot be decoded (out of memory for it) is drawn as missing.
+            return {};
+        }
+    }
+
+    // The slot of key, made newest; a new one comes with the promise to fill it.
+    std::shared_future<QImage> claim(const QString& key,
+                                     std::shared_ptr<std::promise<QImage>>& promise)
+    {
+        const std::lock_guard lock(m_mutex);
+        if (const auto found = m_slots.find(key); found != m_slots.end()) {
+            m_ages.splice(m_ages.begin(), m_ages, found->age);
+            return found->pixels;
+        }
+        promise = std::make_shared<std::promise<QImage>>();
+        m_ages.push_front(key);
+        Slot slot;
+        slot.pixels = promise->get_future().share();
+        slot.age = m_ages.begin();
+        m_slots.insert(key, slot);
+        return slot.pixels;
+    }
+
+    QImage fulfil(const QString& key, std::promise<QImage>& promise, QImage image)
+    {
+        promise.set_value(image);
+        const std::lock_guard lock(m_mutex);
+        const auto slot = m_slots.find(key);
+        if (slot == m_slots.end())
+            return image;
+        slot->ready = true;
+        slot->bytes = image.sizeInBytes() + kSlotBytes;
+        m_bytes += slot->bytes;
+        // The oldest decoded pictures go first; those still being decoded stay.
+        for (auto age = m_ages.end(); m_bytes > kDecodedPictureBytes && age != m_ages.begin();) {
+            --age;
+            const auto old = m_slots.find(*age);
+            if (!old->ready)
+                continue;
+            m_bytes -= old->bytes;
+            m_slots.erase(old);
+            age = m_ages.erase(age);
+        }
+        return image;
+    }
+
+    mutable std::mutex m_mutex;
+    QHash<QString, Slot> m_slots;
+    std::list<QString> m_ages; // newest first
+    qint64 m_bytes = 0;
+    QThreadPool m_pool;
+};
+
 } // namespace
+
+FileStamp FileStamp::of(const QString& file)
+{
+    const QFileInfo info(file);
+    if (!info.isFile())
+        return {};
+    return FileStamp{info.size(), info.lastModified().toMSecsSinceEpoch()};
+}
+
+QImage pictureImage(const PictureData& picture, double dotsPerInch)
+{
+    if (!picture.fromFile())
+        return picture.image;
+    if (picture.blank || picture.pixels.isEmpty() || !unchanged(picture))
+        return {};
+    const QSize pixels = pixelsAt(picture, dotsPerInch);
+    return DecodedPictures::instance().get(
+        decodedKey(picture, pixels), [&picture, pixels] { return decodeAt(picture, pixels); });
+}
+
+void prefetchPicture(const SharedPicture& picture, double dotsPerInch)
+{
+    if (!picture || !picture->fromFile() || picture->blank || picture->pixels.isEmpty() ||
+        !unchanged(*picture))
+        return;
+    const QSize pixels = pixelsAt(*picture, dotsPerInch);
+    DecodedPictures::instance().start(decodedKey(*picture, pixels),
+                                      [picture, pixels] { return decodeAt(*picture, pixels); });
+}
+
+qint64 pictureBytesAt(const PictureData& picture, double dotsPerInch)
+{
+    if (!picture.fromFile())
+        return picture.image.sizeInBytes();
+    const QSize pixels = pixelsAt(picture, dotsPerInch);
+    return qint64(pixels.width()) * pixels.height() * 4;
+}
+
+DecodedPictureUse decodedPictureUse()
+{
+    return DecodedPictures::instance().use();
+}
+
+void forgetDecodedPictures()
+{
+    DecodedPictures::instance().forget();
+}
 
 QRectF alignedIn(const QRectF& box, QSizeF size, PictureAlignment alignment)
 {
@@ -297,13 +550,12 @@ QRectF alignedIn(const QRectF& box, QSizeF size, PictureAlignment alignment)
 
 struct PictureCache::Entry {
     std::shared_ptr<PictureData> picture = std::make_shared<PictureData>();
-    QString file;
-    QByteArray bytes; // the run's copy of a small file
     QSizeF box;
     SizeMode mode = SizeMode::Clip;
     PictureAlignment alignment = PictureAlignment::TopLeft;
     PictureRequester requester; // the first place that needs the picture
     bool reportFailure = false;
+    bool pending = false;
     QString error; // set by a worker thread, read after all of them finished
 };
 
@@ -334,45 +586,91 @@ SharedPicture PictureCache::place(const PictureSource& source, QSizeF box, SizeM
         if (reportFailure && !known.reportFailure) {
             known.reportFailure = true;
             known.requester = requester;
+            if (!known.pending && known.picture->fromFile()) {
+                known.pending = true;
+                m_pending.push_back(*it);
+            }
         }
         return known.picture;
     }
     auto entry = std::make_shared<Entry>();
+    PictureData& picture = *entry->picture;
     if (source.file.isEmpty()) {
-        *entry->picture = placeImage(source.image, box, mode, alignment);
+        picture = placeImage(source.image, box, mode, alignment);
     } else {
-        entry->file = source.file;
-        entry->bytes = m_files.value(source.file).bytes;
+        const PictureFileLook found = look(source.file);
+        picture.file = source.file;
+        picture.bytes = found.bytes;
+        picture.stamp = found.stamp;
         entry->box = box;
         entry->mode = mode;
         entry->alignment = alignment;
         entry->reportFailure = reportFailure;
         if (reportFailure)
             entry->requester = requester;
-        m_pending.push_back(entry);
+        const QSize own = found.size.value_or(QSize());
+        picture.whole = mode == SizeMode::Clip || own.isEmpty();
+        if (!picture.whole) {
+            // Placed from the header alone; the pixels are decoded when a page is painted.
+            const Fit fit = fitFor(own, box, mode, alignment);
+            picture.drawRect = fit.drawRect;
+            picture.smooth = !fit.keepOwnSize;
+            picture.pixels = fit.pixels;
+        }
+        // Where the picture goes is known only from its pixels; a failure that is an error of
+        // the run must be found during it.
+        entry->pending = picture.whole || reportFailure;
+        if (entry->pending)
+            m_pending.push_back(entry);
     }
     m_entries.insert(key, entry);
     return entry->picture;
 }
 
-std::vector<PictureFailure> PictureCache::decodeFiles()
+std::vector<PictureFailure> PictureCache::checkFiles()
 {
     const std::vector<std::shared_ptr<Entry>> pending = std::exchange(m_pending, {});
-    // Decoding is most of the time a report with photos takes, so files are read several at
-    // a time; each worker writes only its own entry, and nothing is read until all are done.
+    DecodedPictures& decoded = DecodedPictures::instance();
+    // Files are read several at a time; each worker writes only its own entry, and nothing is
+    // read until all are done. What they decode stays among the decoded pictures for the
+    // pages to be painted with.
     QThreadPool pool;
     pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
     for (const std::shared_ptr<Entry>& entry : pending) {
         Entry* e = entry.get();
-        pool.start([e] {
+        e->pending = false;
+        pool.start([e, &decoded] {
+            PictureData& picture = *e->picture;
             try {
-                Decoded decoded = decodeFile(e->file, e->bytes, e->box, e->mode, e->alignment);
-                *e->picture = std::move(decoded.picture);
-                e->error = std::move(decoded.error);
+                if (!unchanged(picture)) {
+                    e->error = unreadable(picture.file, QStringLiteral("it changed while the "
+                                                                       "report was made"));
+                } else if (picture.whole) {
+                    FileReader reader(picture.file, picture.bytes);
+                    const QImage image = reader->read();
+                    if (image.isNull()) {
+                        e->error = unreadable(picture.file, reader->errorString());
+                    } else {
+                        QRect part;
+                        const PictureData placed =
+                            placeImage(image, e->box, e->mode, e->alignment, &part);
+                        picture.drawRect = placed.drawRect;
+                        picture.smooth = placed.smooth;
+                        picture.pixels = placed.image.size();
+                        picture.part = part;
+                        if (!placed.image.isNull())
+                            decoded.put(decodedKey(picture, picture.pixels), placed.image);
+                    }
+                } else {
+                    const QImage image = decodeAt(picture, picture.pixels, &e->error);
+                    if (!image.isNull())
+                        DecodedPictures::instance().put(decodedKey(picture, picture.pixels), image);
+                }
             } catch (const std::exception& failure) {
-                *e->picture = PictureData();
-                e->error = unreadable(e->file, QString::fromUtf8(failure.what()));
+                e->error = unreadable(picture.file, QString::fromUtf8(failure.what()));
             }
+            if (!e->error.isEmpty() || picture.pixels.isEmpty())
+                picture.blank = true;
         });
     }
     pool.waitForDone();

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QImage>
+#include <QRect>
 #include <QRectF>
 #include <QString>
 
@@ -14,12 +15,16 @@
 
 namespace report {
 
-// Pictures go onto the page decoded at this resolution of the size they print at, never more:
-// a 4000 x 3000 photo printed 1 inch wide is kept about 300 pixels wide.
+// Pictures are printed from pixels decoded at this resolution of the size they print at, never
+// more: a 4000 x 3000 photo printed 1 inch wide is decoded about 300 pixels wide.
 inline constexpr double kPictureDotsPerInch = 300;
 
-// Where a picture comes from: a file, decoded once the run has made its pages, or a picture
-// made in code.
+// The decoded pictures kept for painting pages, shared by every document, take at most this
+// much memory (between two and three pages of a photo directory at print resolution); the
+// pictures of the page being painted are held on top until it is painted.
+inline constexpr qint64 kDecodedPictureBytes = 16 * 1024 * 1024;
+
+// Where a picture comes from: a file, or a picture made in code.
 struct PictureSource {
     QString file; // full path; empty for a picture made in code
     QImage image; // the picture made in code
@@ -27,14 +32,60 @@ struct PictureSource {
     bool isNull() const { return file.isEmpty() && image.isNull(); }
 };
 
-// A picture as it goes onto the page. Every item that shows the same picture at the same size
-// shares one.
+// A file as a run found it. Another file put in its place later is not the picture the pages
+// were made with.
+struct FileStamp {
+    qint64 size = -1;   // -1: no such file
+    qint64 changed = 0; // last modification, milliseconds since the epoch
+
+    static FileStamp of(const QString& file);
+    bool operator==(const FileStamp&) const = default;
+};
+
+// A picture as it goes onto the pages. One made in code keeps its pixels, reduced to the size
+// it prints at. One from a file keeps no pixels: only what it takes to decode it again whenever
+// a page that shows it is painted (the path, the run's copy of a small file, the file's stamp
+// and the pixels it prints with), so that pages of photos cost no more memory than pages of
+// text. Every item that shows the same picture at the same size in the same way shares one.
 struct PictureData {
-    QImage image;       // null: nothing to draw
     QRectF drawRect;    // twips from the control's top left corner; drawn clipped to the control
     bool smooth = true; // false for pictures kept at their own size: drawn without smoothing
+    QImage image;       // a picture made in code; null for a file
+
+    QString file;       // the picture file; empty for a picture made in code
+    QByteArray bytes;   // the run's copy of a small file, decoded as it was read
+    FileStamp stamp;    // the file as the run found it
+    QSize pixels;       // the pixels it prints with, at kPictureDotsPerInch or its own size
+    QRect part;         // decoded whole: the part that shows (null: all of it)
+    bool whole = false; // decoded at its own size, then cut to `part` and reduced
+    bool blank = false; // nothing to draw (found unreadable during the run)
+
+    bool fromFile() const { return !file.isEmpty(); }
+    // The memory the picture holds itself: pixels made in code, a small file's copy.
+    qint64 heldBytes() const { return image.sizeInBytes() + bytes.size(); }
 };
 using SharedPicture = std::shared_ptr<const PictureData>;
+
+// The pixels to draw a picture with on an output of the given resolution: a file is decoded at
+// the size it prints at there (at most kPictureDotsPerInch; a picture kept at its own size at
+// that size), once for all documents while the decoded pictures have room for it. Null when
+// there is nothing to draw: the file cannot be read, or is no longer the file the pages were
+// made with (changed or removed since), which is then left out the same way on screen, printer
+// and PDF.
+QImage pictureImage(const PictureData& picture, double dotsPerInch = kPictureDotsPerInch);
+// Starts decoding in the background what pictureImage will ask for at that resolution.
+void prefetchPicture(const SharedPicture& picture, double dotsPerInch);
+// About how much memory the picture's pixels take at that resolution.
+qint64 pictureBytesAt(const PictureData& picture, double dotsPerInch);
+
+// What the decoded pictures shared by every document hold now.
+struct DecodedPictureUse {
+    int pictures = 0;
+    qint64 bytes = 0;
+};
+DecodedPictureUse decodedPictureUse();
+// Lets go of every decoded picture, as at the program's start (decodes under way finish).
+void forgetDecodedPictures();
 
 // Who asked for a picture: the handler whose section was being placed, and its page.
 struct PictureRequester {
@@ -46,7 +97,8 @@ struct PictureRequester {
 struct PictureFileLook {
     std::optional<QSize> size; // as shown (turned by its orientation); nullopt: not readable
     QString error;             // why it cannot be read
-    QByteArray bytes;          // the whole file, when it is small enough to keep for decoding
+    QByteArray bytes;          // the whole file, when it is small enough to keep
+    FileStamp stamp;
 };
 
 // A picture file that could not be read, with the first place that asked for it.
@@ -55,9 +107,9 @@ struct PictureFailure {
     QString message;
 };
 
-// Decodes pictures at the size they print at, once, and shares the result between every
-// control that shows the same picture at the same size in the same way (the digit pictures of
-// a bar code, printed hundreds of times, are held once). One run of a layout keeps one cache.
+// The pictures of one run of a layout: what each control shows, at the size it prints at,
+// shared between every control that shows the same picture at the same size in the same way
+// (the digit pictures of a bar code, printed hundreds of times, are one).
 //
 // How a picture fills its control:
 //   Stretch: the whole control, aspect not kept;
@@ -68,12 +120,14 @@ struct PictureFailure {
 // as it is (smooth false), so that enlarging it keeps hard edges; a larger one is reduced
 // while it is decoded (a JPEG file is never decoded whole).
 //
-// Pictures made in code are placed at once. Files are only noted by place; decodeFiles then
-// reads all of them, several at a time, and fills the pictures place handed out.
+// Pictures made in code are placed at once. A file is placed from its header alone; its pixels
+// are decoded when pages are painted. At the run's end (checkFiles) the files whose failure is
+// an error of the run are decoded once, several at a time, and so are those whose placing
+// needs their pixels (Clip, a header without a size).
 //
 // A run looks at each picture file once (look): the digits of a bar code are loaded six times
-// a person, but their files are opened once a run. A small file is read whole then and
-// decoded later from that copy, so it is opened only once in all.
+// a person, but their files are opened once a run. A small file is read whole then and decoded
+// from that copy ever after, so it is opened only once in all.
 class PictureCache {
 public:
     PictureCache();
@@ -82,13 +136,14 @@ public:
     PictureCache& operator=(const PictureCache&) = delete;
 
     // The picture of a source at a size. A file that cannot be read is returned by
-    // decodeFiles only when some place that shows it needs it (reportFailure).
+    // checkFiles only when some place that shows it needs it (reportFailure).
     SharedPicture place(const PictureSource& source, QSizeF box, SizeMode mode,
                         PictureAlignment alignment, const PictureRequester& requester = {},
                         bool reportFailure = true);
-    // Decodes the files noted since the last call; a file that cannot be read leaves its
-    // pictures empty and is returned once, with the first place that asked for it.
-    std::vector<PictureFailure> decodeFiles();
+    // Decodes the files placed since the last call that must be decoded during the run; a file
+    // that cannot be read leaves its pictures empty and is returned once, with the first place
+    // that asked for it.
+    std::vector<PictureFailure> checkFiles();
     // The number of different pictures placed so far.
     int count() const;
 

@@ -48,6 +48,8 @@ public:
             const double dpi = logicalDpiX() * zoom / 100.0 * ratio;
             m_image = document->renderPage(pageIndex, dpi);
             m_image.setDevicePixelRatio(ratio);
+            // The next page's photos are decoded while this one is looked at.
+            document->prefetchPictures(pageIndex + 1, dpi);
         }
         const QSize size = m_image.isNull()
                                ? QSize(0, 0)

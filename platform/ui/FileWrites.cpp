@@ -72,6 +72,39 @@ private:
     QString m_reason;
 };
 
+// What is written to it goes on to a file being written whole, a block at a time.
+class WholeFileDevice final : public QIODevice {
+public:
+    explicit WholeFileDevice(WholeFile& file) : m_file(file) { open(QIODevice::WriteOnly); }
+
+    bool isSequential() const override { return true; }
+    // Writes what is still held; false when the file failed.
+    bool flushBlock()
+    {
+        if (!m_block.isEmpty())
+            m_file.write(m_block.constData(), m_block.size());
+        m_block.clear();
+        return m_file.ok();
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        if (!m_file.ok())
+            return -1;
+        m_block.append(data, size);
+        if (m_block.size() >= kBlockBytes && !flushBlock())
+            return -1;
+        return size;
+    }
+
+private:
+    static constexpr qsizetype kBlockBytes = 1024 * 1024;
+    WholeFile& m_file;
+    QByteArray m_block;
+};
+
 bool finish(WholeFile& file, QString* reason)
 {
     const bool done = file.commit();
@@ -120,6 +153,22 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* reaso
 {
     WholeFile file(path);
     file.write(bytes.constData(), bytes.size());
+    return finish(file, reason);
+}
+
+bool streamWholeFile(const QString& path,
+                     const std::function<bool(QIODevice& out, QString& reason)>& fill,
+                     QString* reason)
+{
+    WholeFile file(path);
+    if (file.ok()) {
+        WholeFileDevice out(file);
+        QString why;
+        if (!fill(out, why))
+            file.fail(why.isEmpty() ? QStringLiteral("Not every byte could be written.") : why);
+        else
+            out.flushBlock();
+    }
     return finish(file, reason);
 }
 

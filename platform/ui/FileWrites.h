@@ -52,5 +52,11 @@ bool copyWholeFile(const QString& from, const QString& to, QString* reason = nul
 bool fillWholeFile(const QString& path,
                    const std::function<bool(const QString& file, QString& reason)>& fill,
                    QString* reason = nullptr);
+// Makes the file at `path` in the same way from what `fill` writes to the device it is handed,
+// which takes the bytes on to the disk as they come (a large file is never held in memory
+// whole); `fill` returns false, with its reason set, when it could not make the content.
+bool streamWholeFile(const QString& path,
+                     const std::function<bool(QIODevice& out, QString& reason)>& fill,
+                     QString* reason = nullptr);
 
 } // namespace ui

@@ -1,7 +1,9 @@
 #include "tests/platform/report/TestLayouts.h"
+#include "tests/support/Doubles.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QRegularExpression>
 
@@ -103,6 +105,15 @@ TEST(ReportOutput, ExportToAnUnwritablePlaceFailsWithAReason)
     QString error;
     EXPECT_FALSE(doc->exportPdf(QStringLiteral("/nonexistent-folder/x.pdf"), &error));
     EXPECT_FALSE(error.isEmpty());
+
+    // A disk that fills up part-way keeps the earlier file whole.
+    const QString file = testenv::programFile(QStringLiteral("earlier.pdf"));
+    ASSERT_TRUE(doc->exportPdf(file));
+    const qint64 earlier = QFileInfo(file).size();
+    testing_support::FullDisk disk;
+    EXPECT_FALSE(doc->exportPdf(file, &error));
+    EXPECT_TRUE(error.endsWith(testing_support::FullDisk::reason()));
+    EXPECT_EQ(QFileInfo(file).size(), earlier);
 }
 
 TEST(ReportPainting, DrawsSectionFillsShapesAndLinesWhereTheModelPutsThem)

@@ -8,8 +8,11 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace report;
 
@@ -28,6 +31,28 @@ QString writePicture(const QString& name, QSize size, const char* format = "JPG"
     const QString file = testenv::programFile(name);
     QDir().mkpath(QFileInfo(file).absolutePath());
     EXPECT_TRUE(image.save(file, format, 60));
+    return file;
+}
+
+// A photo of grain around a colour, as a camera leaves it: too large a file for a run to keep a
+// copy of (above 64 kB).
+QString writeGrainyPhoto(const QString& name, QSize size, QColor color)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QRandomGenerator grain(5);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            const int d = int(grain.bounded(60)) - 30;
+            image.setPixel(x, y,
+                           qRgb(std::clamp(color.red() + d, 0, 255),
+                                std::clamp(color.green() + d, 0, 255),
+                                std::clamp(color.blue() + d, 0, 255)));
+        }
+    }
+    const QString file = testenv::programFile(name);
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    EXPECT_TRUE(image.save(file, "JPG", 95));
+    EXPECT_GT(QFileInfo(file).size(), 64 * 1024);
     return file;
 }
 
@@ -51,6 +76,45 @@ struct PictureRows : Report {
     int m_rows;
     int m_done = 0;
 };
+
+// One picture control per row, each row showing its own file, one row a page.
+struct PhotoPages : Report {
+    explicit PhotoPages(QStringList files, QSizeF box = {2880, 2160}) : m_files(std::move(files))
+    {
+        Detail().setHeight(12000);
+        auto& image = Detail().Controls().add<Image>(QStringLiteral("Photo"));
+        image.setBounds(0, 0, box.width(), box.height());
+        image.setSizeMode(SizeMode::Zoom);
+        image.setPictureRequired(false);
+        Detail().onFormat([this, &image] {
+            if (m_done >= m_files.size())
+                return;
+            image.loadPicture(m_files[m_done++]);
+            Detail().request();
+        });
+    }
+    QStringList m_files;
+    qsizetype m_done = 0;
+};
+
+// The colour of a page at the middle of its photo, painted at 30 dots per inch.
+QColor photoMiddle(const Document& doc, int page)
+{
+    const auto found = doc.items(QStringLiteral("Photo"), page);
+    const QPointF middle = std::get<ImageItem>(*found.front().item).rect.center();
+    return doc.renderPage(page, 30).pixelColor(int(middle.x() / 48), int(middle.y() / 48));
+}
+
+// The pixels a page's photo prints with.
+QImage printedPhoto(const Document& doc, int page)
+{
+    return std::get<ImageItem>(*doc.items(QStringLiteral("Photo"), page).front().item).image();
+}
+
+bool reddish(const QColor& c)
+{
+    return c.red() > 150 && c.green() < 110 && c.blue() < 110;
+}
 
 std::vector<const ImageItem*> pictures(const Document& doc)
 {
@@ -208,4 +272,82 @@ TEST(ReportPictures, APictureMadeInCodeIsReducedLikeAFile)
     EXPECT_TRUE(std::get<ImageItem>(*run(layout)->items(QStringLiteral("Photo")).front().item)
                     .image()
                     .isNull());
+}
+
+TEST(ReportPictures, PagesOfPhotosHoldNoPixelsAndDecodeEachPageWhenItIsPainted)
+{
+    // Forty pages, each with its own photo printed 2 x 1.5 inches (600 x 450 pixels, about
+    // 1 MB decoded): more than the decoded pictures have room for.
+    const QString first = writeGrainyPhoto(QStringLiteral("Photos/1.jpg"), {640, 480}, Qt::red);
+    QStringList files{first};
+    for (int i = 2; i <= 40; ++i) {
+        files << testenv::programFile(QStringLiteral("Photos/%1.jpg").arg(i));
+        ASSERT_TRUE(QFile::copy(first, files.back()));
+    }
+    PhotoPages layout(files);
+    auto doc = run(layout);
+    ASSERT_EQ(doc->pageCount(), 40);
+    EXPECT_TRUE(doc->errors().empty());
+    // Made from the files' headers alone: the pages hold no pixels.
+    EXPECT_EQ(doc->pictureBytes(), 0);
+    for (const QString& file : files)
+        EXPECT_EQ(pictureFileOpens(file), 1);
+
+    for (int page = 0; page < 40; ++page) {
+        const QImage photo = printedPhoto(*doc, page);
+        EXPECT_EQ(photo.size(), QSize(600, 450)) << page;
+        EXPECT_TRUE(reddish(photo.pixelColor(300, 225))) << page;
+        EXPECT_LE(decodedPictureUse().bytes, kDecodedPictureBytes);
+    }
+    // Each decoded once for its page; asked for again, the last page's photo is still decoded,
+    // the first page's was let go and is read again.
+    EXPECT_EQ(pictureFileOpens(files.front()), 2);
+    EXPECT_FALSE(printedPhoto(*doc, 39).isNull());
+    EXPECT_EQ(pictureFileOpens(files.back()), 2);
+    EXPECT_FALSE(printedPhoto(*doc, 0).isNull());
+    EXPECT_EQ(pictureFileOpens(files.front()), 3);
+    EXPECT_TRUE(reddish(photoMiddle(*doc, 0)));
+
+    // In the PDF every photo goes in whole, once, at the size it prints with.
+    const QString pdf = testenv::programFile(QStringLiteral("photos.pdf"));
+    ASSERT_TRUE(doc->exportPdf(pdf));
+    QFile written(pdf);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    EXPECT_EQ(bytes.count("/Subtype /Image"), 40);
+    EXPECT_EQ(bytes.count("/Width 600"), 40);
+    EXPECT_TRUE(bytes.trimmed().endsWith("%%EOF"));
+}
+
+TEST(ReportPictures, APhotoChangedOrRemovedAfterThePagesWereMadePrintsAsItWasOrNotAtAll)
+{
+    // A photo too large to keep a copy of, and a small one the run keeps whole.
+    const QString large = writeGrainyPhoto(QStringLiteral("Photos/1.jpg"), {600, 450}, Qt::red);
+    const QString small = testenv::programFile(QStringLiteral("Photos/2.png"));
+    QImage red(40, 30, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(small));
+    PhotoPages layout({large, small}, {1440, 1080});
+    auto doc = run(layout);
+    EXPECT_TRUE(reddish(photoMiddle(*doc, 0)));
+    EXPECT_FALSE(printedPhoto(*doc, 0).isNull());
+
+    // Both replaced by blue pictures of another size while the preview is open.
+    QImage blue(80, 60, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    ASSERT_TRUE(blue.save(large, "JPG"));
+    ASSERT_TRUE(blue.save(small, "PNG"));
+    const QString pdf = testenv::programFile(QStringLiteral("changed.pdf"));
+    for (int round = 0; round < 2; ++round) {
+        // The large one is left out everywhere, never drawn as the new file; the small one
+        // prints as it was read.
+        EXPECT_TRUE(printedPhoto(*doc, 0).isNull());
+        EXPECT_EQ(photoMiddle(*doc, 0), QColor(Qt::white));
+        EXPECT_TRUE(reddish(photoMiddle(*doc, 1)));
+        EXPECT_TRUE(doc->exportPdf(pdf));
+        // Then removed altogether.
+        QFile::remove(large);
+        QFile::remove(small);
+    }
+    EXPECT_FALSE(QFile::exists(large));
 }

@@ -5,12 +5,14 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTime>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace benchmark {
 class State;
@@ -46,6 +48,23 @@ CountedMessages* countMessages(ui::Answer answer = ui::Answer::Ok);
 
 // Fails the benchmark, with the last message's text, when any message box came up.
 void failOnMessages(benchmark::State& state, const CountedMessages& messages);
+
+// Settings kept in memory for the run, under names that match without regard to case.
+class MemorySettings final : public ui::SettingsStore {
+public:
+    std::optional<QString> read(const QString& section, const QString& key) const override
+    {
+        const auto it = m_values.find((section + QLatin1Char('/') + key).toCaseFolded());
+        return it == m_values.end() ? std::nullopt : std::optional<QString>(*it);
+    }
+    void write(const QString& section, const QString& key, const QString& value) override
+    {
+        m_values.insert((section + QLatin1Char('/') + key).toCaseFolded(), value);
+    }
+
+private:
+    QHash<QString, QString> m_values;
+};
 
 // A clock that stands at 7 in the evening of one day.
 class FixedClock final : public ui::Clock {

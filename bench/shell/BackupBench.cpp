@@ -16,7 +16,6 @@
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -24,22 +23,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-class MemorySettings final : public ui::SettingsStore {
-public:
-    std::optional<QString> read(const QString& section, const QString& key) const override
-    {
-        const auto it = m_values.find((section + QLatin1Char('/') + key).toCaseFolded());
-        return it == m_values.end() ? std::nullopt : std::optional<QString>(*it);
-    }
-    void write(const QString& section, const QString& key, const QString& value) override
-    {
-        m_values.insert((section + QLatin1Char('/') + key).toCaseFolded(), value);
-    }
-
-private:
-    QHash<QString, QString> m_values;
-};
 
 double peakResidentMegabytes()
 {
@@ -54,7 +37,7 @@ const QString& programFolder()
     static const QString folder = [] {
         const QString path = bench::sampleFolder().path();
         ui::services().programFolder = path;
-        ui::services().settings = std::make_unique<MemorySettings>();
+        ui::services().settings = std::make_unique<bench::MemorySettings>();
         settings().setDataFileName(bench::SampleFolder::kDataFile);
         return path;
     }();

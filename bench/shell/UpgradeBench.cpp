@@ -14,7 +14,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QHash>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -22,22 +21,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-class MemorySettings final : public ui::SettingsStore {
-public:
-    std::optional<QString> read(const QString& section, const QString& key) const override
-    {
-        const auto it = m_values.find((section + QLatin1Char('/') + key).toCaseFolded());
-        return it == m_values.end() ? std::nullopt : std::optional<QString>(*it);
-    }
-    void write(const QString& section, const QString& key, const QString& value) override
-    {
-        m_values.insert((section + QLatin1Char('/') + key).toCaseFolded(), value);
-    }
-
-private:
-    QHash<QString, QString> m_values;
-};
 
 const QString& sampleFile()
 {
@@ -71,7 +54,7 @@ double peakResidentMegabytes()
 
 void BM_UpgradeSampleData(benchmark::State& state)
 {
-    ui::services().settings = std::make_unique<MemorySettings>();
+    ui::services().settings = std::make_unique<bench::MemorySettings>();
     bench::CountedMessages* messages = bench::countMessages();
     sampleFile();
     templateFile();

@@ -138,12 +138,10 @@ TEST(QSettingsStore, AFileThatCannotBeWrittenIsToldSoAndKeepsBeingRead)
         testing_support::FullDisk full;
         refused(testing_support::FullDisk::reason());
     }
-    // A read-only file, where the system keeps the user from writing it (it lets root).
-    const QFileDevice::Permissions readWrite = QFile::permissions(file);
-    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
-    if (!QFileInfo(file).isWritable())
+    {
+        testing_support::ReadOnlyFiles readOnly;
         refused(QString::fromLocal8Bit(std::strerror(EACCES)));
-    QFile::setPermissions(file, readWrite);
+    }
 
     // Once the file can be written, each change reads back at once: one of the same length too,
     // on a file system whose clock does not move between two writes.

@@ -5,13 +5,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <functional>
+#include <future>
+#include <thread>
 
 TEST(QSettingsStore, MatchesSectionsAndKeysWithoutRegardToCase)
 {
@@ -142,6 +146,13 @@ TEST(QSettingsStore, AFileThatCannotBeWrittenIsToldSoAndKeepsBeingRead)
         testing_support::ReadOnlyFiles readOnly;
         refused(QString::fromLocal8Bit(std::strerror(EACCES)));
     }
+    // The system's own answer for a read-only file, where it keeps the user from writing it (it
+    // lets root).
+    const QFileDevice::Permissions readWrite = QFile::permissions(file);
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    if (!QFileInfo(file).isWritable())
+        refused(QString::fromLocal8Bit(std::strerror(EACCES)));
+    QFile::setPermissions(file, readWrite);
 
     // Once the file can be written, each change reads back at once: one of the same length too,
     // on a file system whose clock does not move between two writes.
@@ -161,6 +172,24 @@ TEST(QSettingsStore, AFileThatCannotBeWrittenIsToldSoAndKeepsBeingRead)
         EXPECT_EQ(store.read(QStringLiteral("Members"), QStringLiteral("WeeksToMIA")),
                   QString::fromLatin1(weeks));
     }
+
+    // Another program writing the file holds the settings library's lock on it: a write waits
+    // until it lets go, then stores.
+    std::promise<void> locked;
+    std::chrono::steady_clock::time_point letGo;
+    std::thread other([&] {
+        QLockFile lock(file + QStringLiteral(".lock"));
+        EXPECT_TRUE(lock.lock());
+        locked.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        letGo = std::chrono::steady_clock::now();
+    });
+    locked.get_future().wait();
+    store.write(section, key, QStringLiteral("Later Youth"));
+    const auto written = std::chrono::steady_clock::now();
+    other.join();
+    EXPECT_GE(written, letGo);
+    EXPECT_EQ(store.read(section, key), QStringLiteral("Later Youth"));
 }
 
 TEST(PipeFilter, BecomesQtFilter)

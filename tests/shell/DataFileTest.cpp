@@ -389,9 +389,11 @@ TEST(Backup, WeeklyRuleAtExit)
     testing_support::DataFixture db;
     const QString backup = file("CorvessaData.OLD.bak");
 
-    settings().setLastAutoBackup(daysAgo(6));
-    AutomaticBackupAtExit();
-    EXPECT_FALSE(QFileInfo::exists(backup));
+    for (const int days : {0, 6}) {
+        settings().setLastAutoBackup(daysAgo(days));
+        AutomaticBackupAtExit();
+        EXPECT_FALSE(QFileInfo::exists(backup)) << days;
+    }
 
     settings().setLastAutoBackup(daysAgo(7));
     AutomaticBackupAtExit();

@@ -166,6 +166,13 @@ TEST(QSettingsStore, AFileThatCannotBeWrittenIsToldSoAndKeepsBeingRead)
         }
         ui::FileWritesOverride m_override{*this};
     } stillTime;
+    // The earlier writes were stamped with that time too.
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        f.setFileTime(QDateTime(QDate(2024, 5, 15), QTime(10, 30)),
+                      QFileDevice::FileModificationTime);
+    }
     for (const char* weeks : {"4", "6", "5", "7"}) {
         store.write(QStringLiteral("Members"), QStringLiteral("WeeksToMIA"),
                     QString::fromLatin1(weeks));

@@ -168,8 +168,7 @@ int openForReading(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int 
 
 sqlite3_vfs g_unreadableVfs{};
 
-int refuseToOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags,
-                 int* outFlags)
+int refuseToOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags)
 {
     if (flags & SQLITE_OPEN_MAIN_DB) {
         errno = EACCES;

@@ -139,6 +139,11 @@ qint64 FileWrites::read(QFileDevice& file, char* data, qint64 size, QString& rea
     return got;
 }
 
+bool FileWrites::writable(const QString& path)
+{
+    return QFileInfo(path).isWritable();
+}
+
 FileWritesOverride::FileWritesOverride(FileWrites& writes) : m_previous(g_writes)
 {
     g_writes = &writes;
@@ -147,6 +152,11 @@ FileWritesOverride::FileWritesOverride(FileWrites& writes) : m_previous(g_writes
 FileWritesOverride::~FileWritesOverride()
 {
     g_writes = m_previous;
+}
+
+bool mayChange(const QString& path)
+{
+    return !QFileInfo::exists(path) || g_writes->writable(path);
 }
 
 bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* reason)
@@ -206,7 +216,7 @@ bool fillWholeFile(const QString& path,
     const QFileInfo target(path);
     bool done = true;
     // As a file written whole refuses to replace one that may not be changed.
-    if (target.exists() && !target.isWritable()) {
+    if (!mayChange(path)) {
         why =
             QStringLiteral("Existing file %1 is not writable").arg(QDir::toNativeSeparators(path));
         done = false;

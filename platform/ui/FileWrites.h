@@ -12,7 +12,7 @@ namespace ui {
 
 // How the program's files are made, how their bytes reach the disk and how a copied file is
 // read; tests put another in its place to make a write come up short, a folder refuse a new
-// file or a read fail part-way.
+// file, a file refuse a change or a read fail part-way.
 class FileWrites {
 public:
     virtual ~FileWrites() = default;
@@ -25,6 +25,8 @@ public:
     // Reads up to `size` bytes of a file being copied; returns how many were read (0 at its
     // end), or -1 with `reason` set to the system's description of the failure.
     virtual qint64 read(QFileDevice& file, char* data, qint64 size, QString& reason);
+    // Whether the existing file at `path` may be changed by this program's user.
+    virtual bool writable(const QString& path);
 };
 
 // Puts `writes` in place of the plain file writes while it lives.
@@ -38,6 +40,10 @@ public:
 private:
     FileWrites* m_previous;
 };
+
+// False when the file at `path` exists and may not be changed by this program's user (asked
+// through the file writes in place).
+bool mayChange(const QString& path);
 
 // Every file the program writes is written whole or not at all: the bytes go into a file
 // beside the target, which takes the target's place only once every byte is written. On any

@@ -258,7 +258,7 @@ void QSettingsStore::write(const QString& section, const QString& key, const QSt
                 .toStdString());
     };
     const QFileInfo info(m_file);
-    if (info.exists() && !info.isWritable())
+    if (!mayChange(m_file))
         throw notWritable(QString::fromLocal8Bit(std::strerror(EACCES)));
     if (!QDir().mkpath(info.absolutePath())) // the first setting of a user
         throw notWritable(QStringLiteral("its folder could not be made"));

@@ -501,6 +501,15 @@ TEST_F(StartPageTest, NoRuleGoesByASettingThatCouldNotBeRead)
         visitStart();
         EXPECT_EQ(testenv::messages().shown().size(), 1u);
     }
+    // Once the page has told its problems, a setting found unreadable later in the run (here
+    // as the exit reads it) is told at once, on its own.
+    store("Reminders", "LastBackupDate", QStringLiteral("someday"));
+    settings().LastAutoBackup();
+    ASSERT_EQ(testenv::messages().shown().size(), 1u);
+    EXPECT_EQ(testenv::messages().last().text,
+              "The stored setting LastBackupDate holds \"someday\", which is not a date.\n\nThe "
+              "default, 9/9/1999, is used in its place. To mend it, back up the data (File > "
+              "Backup Data): that stores a valid date.");
 }
 
 TEST_F(StartPageTest, LaterVisitsShowTheSameRemindersWithoutRunningTheRulesAgain)

@@ -150,6 +150,7 @@ TEST(AbbreviateAddress, StreetLines)
         {"3 Parksuite Lane", "3 PARKSUITE LN"},
         // A street type that ends the line is shortened wherever it stands as a word.
         {"5 Drive In Drive", "5 DR IN DR"},
+        {" Drive In Drive", " DR IN DR"},
         {"4 Place Street Street", "4 PLACE ST ST"},
         {"4 Drivewood Drive-In Drive", "4 DRIVEWOOD DR-IN DR"},
         {"2 Long Highway Road", "2 LONG HIGHWAY RD"},

@@ -3,7 +3,9 @@
 #include "shell/ProgramState.h"
 #include "shell/clsCorvessa.h"
 #include "shell/frmMainMDI.h"
+#include "platform/data/Connection.h"
 #include "platform/data/DataError.h"
+#include "platform/data/Session.h"
 #include "platform/data/Variant.h"
 #include "tests/support/DataFixture.h"
 #include "tests/support/Doubles.h"
@@ -12,7 +14,9 @@
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -190,6 +194,16 @@ TEST(Backup, AFailedBackupKeepsThePreviousOneAndSaysWhy)
     ASSERT_TRUE(QDir(testenv::programFolder()).rmdir(QStringLiteral("CorvessaData.mdb")));
     testing_support::DataFixture db;
     fillDataFile(db, "Good", 3);
+    {
+        // A data file that is there but may not be read.
+        testing_support::UnreadableDataFiles unreadable;
+        EXPECT_EQ(BackupDataFile(&result, &cause), QString());
+        EXPECT_EQ(result, BackupResult::Failed);
+        EXPECT_EQ(cause, QStringLiteral("The data file %1 could not be read: %2")
+                             .arg(QDir::toNativeSeparators(file("CorvessaData.mdb")),
+                                  testing_support::UnreadableDataFiles::reason()));
+        EXPECT_EQ(readFile(backup), QByteArray("good old backup"));
+    }
     frmMainMDI main;
     main.Load();
     const auto saysWhy = [&](const QString& reason) {
@@ -226,6 +240,53 @@ TEST(Backup, AFailedBackupKeepsThePreviousOneAndSaysWhy)
         testing_support::DataFilesCannotGrow full;
         saysWhy(QStringLiteral("database or disk is full"));
     }
+    {
+        // An earlier backup that may not be changed.
+        testing_support::ReadOnlyFiles readOnly;
+        saysWhy(QStringLiteral("Existing file %1 is not writable")
+                    .arg(QDir::toNativeSeparators(backup)));
+    }
+}
+
+// A data file held by another program is waited for within the budget, then told as in use; one
+// that this program's own transaction holds is told so at once (it would wait for itself).
+TEST(Backup, ADataFileInUseIsToldSo)
+{
+    testing_support::DataFixture db;
+    fillDataFile(db, "Good", 3);
+    ASSERT_FALSE(BackupDataFile().isEmpty());
+    const QByteArray good = readFile(file("CorvessaData.OLD.bak"));
+    const int usualTimeout = data::busyTimeout();
+    const auto restore = qScopeGuard([&] { data::setBusyTimeout(usualTimeout); });
+    // The milliseconds the backup took to fail.
+    const auto failsInUse = [&] {
+        BackupResult result = BackupResult::Saved;
+        QString cause;
+        QElapsedTimer waited;
+        waited.start();
+        EXPECT_EQ(BackupDataFile(&result, &cause), QString());
+        const qint64 elapsed = waited.elapsed();
+        EXPECT_EQ(result, BackupResult::Failed);
+        EXPECT_EQ(cause, data::dataFileInUseText(db.path()));
+        EXPECT_EQ(readFile(file("CorvessaData.OLD.bak")), good);
+        return elapsed;
+    };
+
+    constexpr int kBudget = 300;
+    data::setBusyTimeout(kBudget);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(db.path().toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_GE(failsInUse(), kBudget);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    data::setBusyTimeout(usualTimeout);
+    data::Connection own;
+    own.Open(db.connectionString());
+    ASSERT_EQ(sqlite3_exec(own.session()->db(), "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    EXPECT_LT(failsInUse(), usualTimeout / 5);
 }
 
 // A damaged data file never replaces the good backup: not from the menu, not at exit.
@@ -328,9 +389,11 @@ TEST(Backup, WeeklyRuleAtExit)
     testing_support::DataFixture db;
     const QString backup = file("CorvessaData.OLD.bak");
 
-    settings().setLastAutoBackup(daysAgo(6));
-    AutomaticBackupAtExit();
-    EXPECT_FALSE(QFileInfo::exists(backup));
+    for (const int days : {0, 6}) {
+        settings().setLastAutoBackup(daysAgo(days));
+        AutomaticBackupAtExit();
+        EXPECT_FALSE(QFileInfo::exists(backup)) << days;
+    }
 
     settings().setLastAutoBackup(daysAgo(7));
     AutomaticBackupAtExit();

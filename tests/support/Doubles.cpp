@@ -166,6 +166,22 @@ int openForReading(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int 
     return g_plainVfs->xOpen(g_plainVfs, name, file, flags, outFlags);
 }
 
+sqlite3_vfs g_unreadableVfs{};
+
+int refuseToOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags)
+{
+    if (flags & SQLITE_OPEN_MAIN_DB) {
+        errno = EACCES;
+        return SQLITE_CANTOPEN;
+    }
+    return g_plainVfs->xOpen(g_plainVfs, name, file, flags, outFlags);
+}
+
+int accessDenied(sqlite3_vfs*, int, char*)
+{
+    return EACCES;
+}
+
 // Holds every data file at the size it has when it is opened.
 int holdSize(sqlite3* db, const char**, const sqlite3_api_routines*)
 {
@@ -186,6 +202,26 @@ ReadOnlyDataFiles::ReadOnlyDataFiles()
 ReadOnlyDataFiles::~ReadOnlyDataFiles()
 {
     sqlite3_vfs_unregister(&g_readOnlyVfs);
+}
+
+UnreadableDataFiles::UnreadableDataFiles()
+{
+    g_plainVfs = sqlite3_vfs_find(nullptr);
+    g_unreadableVfs = *g_plainVfs;
+    g_unreadableVfs.zName = "unreadable-data-files";
+    g_unreadableVfs.xOpen = &refuseToOpen;
+    g_unreadableVfs.xGetLastError = &accessDenied;
+    sqlite3_vfs_register(&g_unreadableVfs, 1);
+}
+
+UnreadableDataFiles::~UnreadableDataFiles()
+{
+    sqlite3_vfs_unregister(&g_unreadableVfs);
+}
+
+QString UnreadableDataFiles::reason()
+{
+    return QString::fromLocal8Bit(std::strerror(EACCES));
 }
 
 DataFilesCannotGrow::DataFilesCannotGrow()

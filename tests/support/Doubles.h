@@ -135,6 +135,16 @@ private:
     ui::FileWritesOverride m_override{*this};
 };
 
+// While it lives, every existing file is one the program's user may not change, as a read-only
+// file is for an ordinary user (the system lets root change it).
+class ReadOnlyFiles final : public ui::FileWrites {
+public:
+    bool writable(const QString&) override { return false; }
+
+private:
+    ui::FileWritesOverride m_override{*this};
+};
+
 // While it lives, every file the program copies can be read only part-way, as on a failing disk
 // or a network folder that goes away: the first read gives at most half its bytes, and every
 // later one fails with the system's reason.
@@ -156,6 +166,18 @@ public:
     ~ReadOnlyDataFiles();
     ReadOnlyDataFiles(const ReadOnlyDataFiles&) = delete;
     ReadOnlyDataFiles& operator=(const ReadOnlyDataFiles&) = delete;
+};
+
+// While it lives, SQLite can open no data file, as one the system lets only others read (it
+// lets root read every file): opening one fails with the system's reason.
+class UnreadableDataFiles {
+public:
+    UnreadableDataFiles();
+    ~UnreadableDataFiles();
+    UnreadableDataFiles(const UnreadableDataFiles&) = delete;
+    UnreadableDataFiles& operator=(const UnreadableDataFiles&) = delete;
+    // The system's description of a file that may not be read.
+    static QString reason();
 };
 
 // While it lives, no data file opened meanwhile can grow: a write that needs room fails as on

@@ -88,9 +88,11 @@ TEST(LocaleText, FollowsTheDefaultLocale)
     EXPECT_EQ(text::parseDate(QStringLiteral("2024-03-05")), day(2024, 3, 5));
     EXPECT_EQ(text::parseNumber(QStringLiteral("1.234,5")), 1234.5);
     EXPECT_EQ(text::formatNumber(2.5), QStringLiteral("2,5"));
-    // The word a short date carries is left out; the same letters inside a month's name stay.
+    // The word a short date carries is left out; the same letters inside or at the end of a
+    // month's name stay.
     LocaleGuard bulgarian(QLocale(QLocale::Bulgarian, QLocale::Bulgaria));
     EXPECT_EQ(text::parseDate(QStringLiteral("5 август 2024 г.")), day(2024, 8, 5));
+    EXPECT_EQ(text::parseDate(QStringLiteral("5 авг. 2024 г.")), day(2024, 8, 5));
 }
 
 TEST(LocaleText, ReadsNumbers)

@@ -360,6 +360,21 @@ TEST_F(RecordsetTest, ClonesShareTheRows)
     clone->MoveFirst();
     clone->Delete();
     EXPECT_EQ(rs.RecordCount(), 4);
+
+    // A clone, as the recordset, refuses a save to a person another user marked removed.
+    rs.setRemovedMarker(QStringLiteral("Youth_Deleted"));
+    const auto marked = rs.Clone();
+    m_db.exec(QStringLiteral("UPDATE Youth SET Youth_Deleted = -1 WHERE Youth_ID = %1").arg(m_bob));
+    marked->Find(QStringLiteral("Youth_ID = %1").arg(m_bob), 0, data::adSearchForward,
+                 data::adBookmarkFirst);
+    marked->Fields("Youth_Team") = "Red";
+    try {
+        marked->Update();
+        ADD_FAILURE() << "saved to a person marked removed";
+    } catch (const data::DataError& e) {
+        EXPECT_TRUE(e.removedByAnotherUser()) << e.what();
+    }
+    EXPECT_EQ(m_db.count("Youth", "Youth_Team = 'Red'"), 0);
 }
 
 TEST_F(RecordsetTest, FindSearchesFromTheCurrentRowAndEndsAtEOFWhenNotFound)

@@ -5,13 +5,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <functional>
+#include <future>
+#include <thread>
 
 TEST(QSettingsStore, MatchesSectionsAndKeysWithoutRegardToCase)
 {
@@ -138,7 +142,12 @@ TEST(QSettingsStore, AFileThatCannotBeWrittenIsToldSoAndKeepsBeingRead)
         testing_support::FullDisk full;
         refused(testing_support::FullDisk::reason());
     }
-    // A read-only file, where the system keeps the user from writing it (it lets root).
+    {
+        testing_support::ReadOnlyFiles readOnly;
+        refused(QString::fromLocal8Bit(std::strerror(EACCES)));
+    }
+    // The system's own answer for a read-only file, where it keeps the user from writing it (it
+    // lets root).
     const QFileDevice::Permissions readWrite = QFile::permissions(file);
     QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
     if (!QFileInfo(file).isWritable())
@@ -157,12 +166,37 @@ TEST(QSettingsStore, AFileThatCannotBeWrittenIsToldSoAndKeepsBeingRead)
         }
         ui::FileWritesOverride m_override{*this};
     } stillTime;
+    // The earlier writes were stamped with that time too.
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        f.setFileTime(QDateTime(QDate(2024, 5, 15), QTime(10, 30)),
+                      QFileDevice::FileModificationTime);
+    }
     for (const char* weeks : {"4", "6", "5", "7"}) {
         store.write(QStringLiteral("Members"), QStringLiteral("WeeksToMIA"),
                     QString::fromLatin1(weeks));
         EXPECT_EQ(store.read(QStringLiteral("Members"), QStringLiteral("WeeksToMIA")),
                   QString::fromLatin1(weeks));
     }
+
+    // Another program writing the file holds the settings library's lock on it: a write waits
+    // until it lets go, then stores.
+    std::promise<void> locked;
+    std::chrono::steady_clock::time_point letGo;
+    std::thread other([&] {
+        QLockFile lock(file + QStringLiteral(".lock"));
+        EXPECT_TRUE(lock.lock());
+        locked.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        letGo = std::chrono::steady_clock::now();
+    });
+    locked.get_future().wait();
+    store.write(section, key, QStringLiteral("Later Youth"));
+    const auto written = std::chrono::steady_clock::now();
+    other.join();
+    EXPECT_GE(written, letGo);
+    EXPECT_EQ(store.read(section, key), QStringLiteral("Later Youth"));
 }
 
 TEST(PipeFilter, BecomesQtFilter)

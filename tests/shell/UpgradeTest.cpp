@@ -301,7 +301,13 @@ TEST_F(UpgradeTest, ATableThatCannotBeReadFailsTheUpgrade)
     }
     makeTemplate();
     UpgradeDataFile();
+    // The check before the backup reads every row: the row that cannot be read stops the
+    // upgrade before anything is carried over, and is named.
     ASSERT_EQ(testenv::messages().shown().size(), 1u);
+    EXPECT_EQ(testenv::messages().last().text,
+              BackupFailedText(QStringLiteral("The data file %1 could not be read: integer "
+                                              "overflow")
+                                   .arg(QDir::toNativeSeparators(file(kData)))));
     EXPECT_TRUE(exists(kTemplate));
     RawDb still(file(kData));
     EXPECT_EQ(still.scalar("SELECT COUNT(*) FROM Youth"), 2);
